@@ -1,0 +1,34 @@
+#include "app/Module1.h"
+
+#include "data/DaoError.h"
+#include "ui/FatalError.h"
+#include "ui/frmCAP_PREF.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+namespace Module1 {
+
+void Main()
+{
+    ui::guarded([] {
+        percorso_db = databasePathFor(QCoreApplication::applicationDirPath());
+        db_comuni = dao::DBEngine().OpenDatabase(percorso_db);
+        frm_principale = new frmCAP_PREF;
+        // The window is released only once the event loop has ended, when no
+        // handler of it can still be running.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &releaseAll, Qt::UniqueConnection);
+        frm_principale->show();
+    });
+}
+
+void releaseAll()
+{
+    delete frm_principale.data();
+    rs_regione.reset();
+    rs_dettaglio.reset();
+    rs_ricerca.reset();
+    db_comuni.reset();
+}
+
+} // namespace Module1

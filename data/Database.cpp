@@ -1,0 +1,110 @@
+#include "data/Database.h"
+
+#include "data/DaoError.h"
+#include "data/SqlFunctions.h"
+
+namespace dao {
+
+namespace {
+
+[[noreturn]] void raiseConnectionError(sqlite3* connection, int rc, const QString& context = {})
+{
+    const QString message = connection ? QString::fromUtf8(sqlite3_errmsg(connection))
+                                       : QString::fromUtf8(sqlite3_errstr(rc));
+    raise(rc, context.isEmpty() ? message : QStringLiteral("%1 (%2)").arg(message, context));
+}
+
+void bind(sqlite3_stmt* statement, int index, const FieldValue& value)
+{
+    struct Visitor {
+        sqlite3_stmt* statement;
+        int index;
+        int operator()(std::monostate) const { return sqlite3_bind_null(statement, index); }
+        int operator()(std::int64_t n) const { return sqlite3_bind_int64(statement, index, n); }
+        int operator()(double d) const { return sqlite3_bind_double(statement, index, d); }
+        int operator()(const QString& s) const
+        {
+            const QByteArray utf8 = s.toUtf8();
+            return sqlite3_bind_text64(statement, index, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+                                       SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+    };
+    if (const int rc = std::visit(Visitor{statement, index}, value.variant()); rc != SQLITE_OK)
+        raiseConnectionError(sqlite3_db_handle(statement), rc);
+}
+
+StatementHandle prepare(sqlite3* connection, const char* sql)
+{
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(connection, sql, -1, 0, &raw, nullptr);
+    StatementHandle statement(raw);
+    if (rc != SQLITE_OK)
+        raiseConnectionError(connection, rc);
+    return statement;
+}
+
+// SQLite opens files lazily; reading the schema and the page count proves at
+// once that the file is a readable, non-empty database.
+void requireDatabaseFile(sqlite3* connection, const QString& name)
+{
+    StatementHandle statement = prepare(connection, "PRAGMA page_count");
+    const int rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_ROW)
+        raiseConnectionError(connection, sqlite3_extended_errcode(connection), name);
+    if (sqlite3_column_int64(statement.get(), 0) == 0)
+        raise(SQLITE_NOTADB, QStringLiteral("file is empty, not a database (%1)").arg(name));
+}
+
+} // namespace
+
+Database::Database(QString name, std::shared_ptr<sqlite3> connection)
+    : m_name(std::move(name))
+    , m_connection(std::move(connection))
+{
+}
+
+RecordsetRef Database::OpenRecordset(const Query& source)
+{
+    StatementHandle statement = prepare(m_connection.get(), source.sql);
+    if (sqlite3_bind_parameter_count(statement.get()) >= 1)
+        bind(statement.get(), 1, source.value);
+    return std::make_shared<Recordset>(m_connection, std::move(statement));
+}
+
+bool Database::HasTable(const char* table)
+{
+    if (const auto known = m_tables.find(table); known != m_tables.end())
+        return known->second;
+    StatementHandle statement =
+        prepare(m_connection.get(), "SELECT 1 FROM sqlite_schema WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE");
+    bind(statement.get(), 1, FieldValue(QString::fromUtf8(table)));
+    const int rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        raiseConnectionError(m_connection.get(), rc);
+    return m_tables[table] = (rc == SQLITE_ROW);
+}
+
+DatabaseRef Engine::OpenDatabase(const QString& name)
+{
+    sqlite3* raw = nullptr;
+    // Read-only: the file's bytes never change and no journal appears beside it.
+    // No URI parsing: the name is a plain path, whatever it holds.
+    const int rc = sqlite3_open_v2(name.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::shared_ptr<sqlite3> connection(raw, ConnectionCloser{});
+    if (rc != SQLITE_OK)
+        raiseConnectionError(raw, rc, name);
+
+    sqlite3_extended_result_codes(raw, 1);
+    if (const int registered = registerComparisonFunctions(raw); registered != SQLITE_OK)
+        raiseConnectionError(raw, registered);
+    requireDatabaseFile(raw, name);
+    return std::make_shared<Database>(name, std::move(connection));
+}
+
+Engine& DBEngine()
+{
+    static Engine engine;
+    return engine;
+}
+
+} // namespace dao

@@ -1,0 +1,49 @@
+// The open gazetteer and the engine that opens it. The file is opened read-only
+// and checked to be a database at once, so a bad file fails here and not at
+// the first search.
+#pragma once
+
+#include "Query.h"
+#include "Recordset.h"
+
+#include <QString>
+
+#include <memory>
+#include <map>
+#include <string>
+
+namespace dao {
+
+class Database final {
+public:
+    Database(QString name, std::shared_ptr<sqlite3> connection);
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    RecordsetRef OpenRecordset(const Query& source);
+
+    // Whether the file holds a table of that name; the answer is kept, since
+    // the file does not change while the program reads it.
+    bool HasTable(const char* table);
+
+    const QString& Name() const noexcept { return m_name; }
+
+private:
+    QString m_name;
+    std::shared_ptr<sqlite3> m_connection;
+    std::map<std::string, bool> m_tables;
+};
+
+using DatabaseRef = std::shared_ptr<Database>;
+
+class Engine final {
+public:
+    // Opens the named file shared and read-only; raises the engine's error when
+    // the file is missing, unreadable, locked or not a database.
+    DatabaseRef OpenDatabase(const QString& name);
+};
+
+// The engine object, which comes into being at its first use.
+Engine& DBEngine();
+
+} // namespace dao

@@ -1,0 +1,57 @@
+#include "data/GazetteerQueries.h"
+
+#include "data/TextComparison.h"
+
+namespace dao::queries {
+
+namespace {
+
+// Equality binds the folded value, so that an index on fold_case(column) serves it.
+Query byColumn(SearchMode mode, const QString& value, const char* equalitySql, const char* patternSql)
+{
+    if (mode == SearchMode::norm)
+        return {equalitySql, FieldValue(foldCase(value))};
+    return {patternSql, FieldValue(value)};
+}
+
+} // namespace
+
+Query comuneSearch(SearchMode mode, const QString& searchText)
+{
+    return byColumn(mode, searchText,
+                    "SELECT * FROM tab_comuni WHERE fold_case(ComuneoStato) = ?1",
+                    "SELECT * FROM tab_comuni WHERE matches_pattern(?1, ComuneoStato)");
+}
+
+Query capSearch(SearchMode mode, const QString& cap, bool withCapTable)
+{
+    if (!withCapTable) {
+        return byColumn(mode, cap,
+                        "SELECT * FROM tab_comuni WHERE fold_case(codicecap) = ?1",
+                        "SELECT * FROM tab_comuni WHERE matches_pattern(?1, codicecap)");
+    }
+    return byColumn(mode, cap,
+                    "SELECT * FROM tab_comuni WHERE fold_case(codicecap) = ?1"
+                    " OR idComuni IN (SELECT idComuni FROM tab_cap WHERE fold_case(codicecap) = ?1)",
+                    "SELECT * FROM tab_comuni WHERE matches_pattern(?1, codicecap)"
+                    " OR idComuni IN (SELECT idComuni FROM tab_cap WHERE matches_pattern(?1, codicecap))");
+}
+
+Query prefissoSearch(SearchMode mode, const QString& prefisso)
+{
+    return byColumn(mode, prefisso,
+                    "SELECT * FROM tab_comuni WHERE fold_case(prefisso) = ?1",
+                    "SELECT * FROM tab_comuni WHERE matches_pattern(?1, prefisso)");
+}
+
+Query dettaglio(std::int64_t idComuni)
+{
+    return {"SELECT * FROM tab_comuni WHERE idComuni = ?1", FieldValue(idComuni)};
+}
+
+Query regione(const FieldValue& codiceregione)
+{
+    return {"SELECT * FROM tab_regioni WHERE CodiceRegione = ?1", codiceregione};
+}
+
+} // namespace dao::queries

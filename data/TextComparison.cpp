@@ -1,0 +1,199 @@
+#include "data/TextComparison.h"
+
+#include <QList>
+
+#include <algorithm>
+
+namespace dao {
+
+namespace {
+
+bool isAscii(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char asciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Folded code points of ASCII bytes, without copying them.
+struct AsciiFolded {
+    std::string_view bytes;
+    std::size_t size() const { return bytes.size(); }
+    char32_t operator[](std::size_t i) const { return static_cast<char32_t>(asciiLower(bytes[i])); }
+};
+
+struct Utf32Folded {
+    std::u32string_view text;
+    std::size_t size() const { return text.size(); }
+    char32_t operator[](std::size_t i) const { return text[i]; }
+};
+
+std::u32string foldedCodePoints(QStringView text)
+{
+    const QList<uint> ucs4 = text.toString().toCaseFolded().toUcs4();
+    return std::u32string(ucs4.begin(), ucs4.end());
+}
+
+} // namespace
+
+QString foldCase(QStringView text)
+{
+    return text.toString().toCaseFolded();
+}
+
+std::string foldCaseUtf8(std::string_view utf8)
+{
+    if (isAscii(utf8)) {
+        std::string folded(utf8);
+        std::transform(folded.begin(), folded.end(), folded.begin(), asciiLower);
+        return folded;
+    }
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toCaseFolded().toStdString();
+}
+
+bool Pattern::CharSet::contains(char32_t c) const
+{
+    const bool inRanges = std::any_of(ranges.begin(), ranges.end(),
+                                      [c](const Range& r) { return r.first <= c && c <= r.last; });
+    return inRanges != negated;
+}
+
+Pattern::Pattern(QStringView pattern)
+{
+    compile(foldedCodePoints(pattern));
+}
+
+Pattern Pattern::fromUtf8(std::string_view utf8)
+{
+    Pattern pattern;
+    if (isAscii(utf8)) {
+        std::u32string folded;
+        folded.reserve(utf8.size());
+        for (char c : utf8)
+            folded.push_back(static_cast<char32_t>(asciiLower(c)));
+        pattern.compile(folded);
+    } else {
+        pattern.compile(foldedCodePoints(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))));
+    }
+    return pattern;
+}
+
+void Pattern::compile(std::u32string_view p)
+{
+    m_tokens.clear();
+    m_sets.clear();
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const char32_t c = p[i];
+        if (c == U'*') {
+            if (m_tokens.empty() || m_tokens.back().kind != Kind::AnyRun)
+                m_tokens.push_back({Kind::AnyRun});
+        } else if (c == U'?') {
+            m_tokens.push_back({Kind::AnyChar});
+        } else if (c == U'#') {
+            m_tokens.push_back({Kind::Digit});
+        } else if (c == U'[') {
+            const std::size_t close = p.find(U']', i + 1);
+            if (close == std::u32string_view::npos) {
+                // A "[" that is never closed stands for itself.
+                m_tokens.push_back({Kind::Literal, c});
+                continue;
+            }
+            std::u32string_view body = p.substr(i + 1, close - i - 1);
+            i = close;
+            CharSet set;
+            if (!body.empty() && body.front() == U'!') {
+                set.negated = true;
+                body.remove_prefix(1);
+            }
+            if (body.empty()) {
+                // "[]" matches the empty text; "[!]" any one character.
+                if (set.negated)
+                    m_tokens.push_back({Kind::AnyChar});
+                continue;
+            }
+            for (std::size_t k = 0; k < body.size(); ++k) {
+                // A hyphen between two characters makes a range; first or last it is itself.
+                if (k + 2 < body.size() && body[k + 1] == U'-') {
+                    const char32_t a = body[k];
+                    const char32_t b = body[k + 2];
+                    set.ranges.push_back({std::min(a, b), std::max(a, b)});
+                    k += 2;
+                } else {
+                    set.ranges.push_back({body[k], body[k]});
+                }
+            }
+            m_sets.push_back(std::move(set));
+            m_tokens.push_back({Kind::Set, 0, m_sets.size() - 1});
+        } else {
+            m_tokens.push_back({Kind::Literal, c});
+        }
+    }
+    m_matchesEverything = m_tokens.size() == 1 && m_tokens.front().kind == Kind::AnyRun;
+}
+
+template <typename Text>
+static bool matchTokens(const auto& tokens, const auto& sets, const Text& text)
+{
+    using Kind = std::remove_cvref_t<decltype(tokens.front().kind)>;
+    const std::size_t n = text.size();
+    const std::size_t m = tokens.size();
+    std::size_t t = 0;
+    std::size_t p = 0;
+    std::size_t starToken = m; // none yet
+    std::size_t starText = 0;
+
+    auto matchesOne = [&](std::size_t tokenIndex, char32_t c) {
+        const auto& token = tokens[tokenIndex];
+        switch (token.kind) {
+        case Kind::Literal: return token.ch == c;
+        case Kind::AnyChar: return true;
+        case Kind::Digit: return c >= U'0' && c <= U'9';
+        case Kind::Set: return sets[token.set].contains(c);
+        case Kind::AnyRun: return false;
+        }
+        return false;
+    };
+
+    while (t < n) {
+        if (p < m && tokens[p].kind == Kind::AnyRun) {
+            starToken = p++;
+            starText = t;
+        } else if (p < m && matchesOne(p, text[t])) {
+            ++p;
+            ++t;
+        } else if (starToken != m) {
+            // Let the last "*" take one more character and try again from there.
+            p = starToken + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (p < m && tokens[p].kind == Kind::AnyRun)
+        ++p;
+    return p == m;
+}
+
+bool Pattern::matchFolded(std::u32string_view text) const
+{
+    return m_matchesEverything || matchTokens(m_tokens, m_sets, Utf32Folded{text});
+}
+
+bool Pattern::matches(QStringView text) const
+{
+    return m_matchesEverything || matchFolded(foldedCodePoints(text));
+}
+
+bool Pattern::matchesUtf8(std::string_view utf8) const
+{
+    if (m_matchesEverything)
+        return true;
+    if (isAscii(utf8))
+        return matchTokens(m_tokens, m_sets, AsciiFolded{utf8});
+    return matchFolded(foldedCodePoints(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))));
+}
+
+} // namespace dao

@@ -1,0 +1,56 @@
+// How the gazetteer compares text: letter case is ignored across all of
+// Unicode, and a pattern knows "*" (any run), "?" (one character), "#" (one
+// digit) and "[...]" sets with ranges and "!" negation. These rules live in the
+// program, not in the file, so they hold for any SQLite file with the tables.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dao {
+
+// Case folding as the comparisons use it; locale-independent.
+QString foldCase(QStringView text);
+
+// The same folding on UTF-8, as the SQL functions receive text.
+std::string foldCaseUtf8(std::string_view utf8);
+
+class Pattern {
+public:
+    explicit Pattern(QStringView pattern);
+    static Pattern fromUtf8(std::string_view utf8);
+
+    bool matches(QStringView text) const;
+    bool matchesUtf8(std::string_view utf8) const;
+
+private:
+    Pattern() = default;
+    void compile(std::u32string_view folded);
+    bool matchFolded(std::u32string_view text) const;
+
+    enum class Kind : unsigned char { Literal, AnyChar, Digit, Set, AnyRun };
+    struct Token {
+        Kind kind;
+        char32_t ch = 0;       // Literal
+        std::size_t set = 0;   // Set: index into m_sets
+    };
+    struct Range {
+        char32_t first;
+        char32_t last;
+    };
+    struct CharSet {
+        bool negated = false;
+        std::vector<Range> ranges;
+        bool contains(char32_t c) const;
+    };
+
+    std::vector<Token> m_tokens;
+    std::vector<CharSet> m_sets;
+    bool m_matchesEverything = false;
+};
+
+} // namespace dao

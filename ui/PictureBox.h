@@ -1,0 +1,7 @@
+#pragma once
+#include <QFrame>
+class PictureBox final : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+};

@@ -1,0 +1,82 @@
+// The program's one window. Its controls keep the names and indexes of the
+// layout, and its procedures and event handlers keep their own names: the
+// display procedures and handlers live in ui/, the searches, the result list
+// and the details in lookup/.
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class CommandButton;
+class PictureBox;
+
+class frmCAP_PREF final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmCAP_PREF)
+
+public:
+    explicit frmCAP_PREF(QWidget* parent = nullptr);
+    ~frmCAP_PREF() override;
+
+    // Controls. Arrays are indexed as the layout indexes them; unused slots stay null.
+    QPlainTextEdit* Text1 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    CommandButton* Command1 = nullptr; // "About"
+    CommandButton* Command2 = nullptr; // "Aiuto"
+    CommandButton* Command3 = nullptr; // "RICERCA", comune row
+    CommandButton* Command4 = nullptr; // "RICERCA", CAP row
+    CommandButton* Command5 = nullptr; // "RICERCA", prefix row
+    CommandButton* Command6 = nullptr; // "DETTAGLI"
+    CommandButton* Command7 = nullptr; // "Azzera"
+    CommandButton* Commandesci = nullptr; // "Esci"
+    std::array<QLineEdit*, 4> txtfields{}; // 1 comune, 2 CAP, 3 prefix
+    PictureBox* Picture1 = nullptr; // red lamp
+    PictureBox* Picture2 = nullptr; // green lamp
+    PictureBox* Picture5 = nullptr; // logo
+    QLabel* Label3 = nullptr;
+    std::array<QLabel*, 6> Label2{};
+    std::array<QLabel*, 26> Labelpref{}; // 0, 1, 3, 4, 6, 20, 25
+
+    // Display procedures.
+    void pic_off();
+    void pulisci();
+    void non_trovato();
+    void tempo();
+
+    // Lookup procedures.
+    void ceRca1();
+    void cerCa2();
+    void cercA3();
+    void popola_combo();
+    void dettagli();
+
+    // Event handlers.
+    void Form_Load();
+    void txtFields_GotFocus(std::int16_t Index);
+    void txtFields_KeyPress(std::int16_t Index, std::int16_t& KeyAscii);
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Commandesci_Click();
+
+    void setVisible(bool visible) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void bindEvents();
+
+    bool m_loaded = false;
+};
