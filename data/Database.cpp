@@ -33,13 +33,13 @@ void bind(sqlite3_stmt* statement, int index, const FieldValue& value)
         raiseConnectionError(sqlite3_db_handle(statement), rc);
 }
 
-StatementHandle prepare(sqlite3* connection, const char* sql)
+StatementHandle prepare(sqlite3* connection, const char* sql, const QString& context = {})
 {
     sqlite3_stmt* raw = nullptr;
     const int rc = sqlite3_prepare_v3(connection, sql, -1, 0, &raw, nullptr);
     StatementHandle statement(raw);
     if (rc != SQLITE_OK)
-        raiseConnectionError(connection, rc);
+        raiseConnectionError(connection, rc, context);
     return statement;
 }
 
@@ -47,7 +47,7 @@ StatementHandle prepare(sqlite3* connection, const char* sql)
 // once that the file is a readable, non-empty database.
 void requireDatabaseFile(sqlite3* connection, const QString& name)
 {
-    StatementHandle statement = prepare(connection, "PRAGMA page_count");
+    StatementHandle statement = prepare(connection, "PRAGMA page_count", name);
     const int rc = sqlite3_step(statement.get());
     if (rc != SQLITE_ROW)
         raiseConnectionError(connection, sqlite3_extended_errcode(connection), name);

@@ -1,0 +1,149 @@
+// Opening the gazetteer: a bad file fails at once, a good one is only read.
+#include "data/DaoError.h"
+#include "data/Database.h"
+#include "data/GazetteerQueries.h"
+#include "tests/support/FixtureDatabase.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <functional>
+
+// A way to spoil the file at a path.
+using Prepare = void (*)(const QString&);
+Q_DECLARE_METATYPE(Prepare)
+
+namespace {
+
+QByteArray fileHash(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+} // namespace
+
+class tst_OpenDatabase : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void badFiles_data();
+    void badFiles();
+    void lockedFileFailsAtOnce();
+    void missingTableFailsWhenQueried();
+    void fileIsOnlyRead();
+};
+
+void tst_OpenDatabase::badFiles_data()
+{
+    QTest::addColumn<Prepare>("prepare");
+    QTest::addColumn<int>("number");
+    QTest::newRow("missing") << Prepare([](const QString&) {}) << SQLITE_CANTOPEN;
+    QTest::newRow("empty") << Prepare([](const QString& p) { writeFile(p, {}); }) << SQLITE_NOTADB;
+    QTest::newRow("text file") << Prepare([](const QString& p) {
+        writeFile(p, QByteArray("idComuni;ComuneoStato\n1;Roma\n").repeated(200));
+    }) << SQLITE_NOTADB;
+    QTest::newRow("directory") << Prepare([](const QString& p) { QDir().mkpath(p); }) << SQLITE_IOERR;
+    QTest::newRow("truncated database") << Prepare([](const QString& p) {
+        const QString full = p + QStringLiteral(".full");
+        QVERIFY(testsupport::createDatabase(full, QString::fromLatin1(testsupport::kPlainSchema)
+            + QStringLiteral("CREATE TABLE pad(x); INSERT INTO pad VALUES (randomblob(50000));")));
+        QFile source(full);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        writeFile(p, source.read(8192));
+    }) << SQLITE_CORRUPT;
+}
+
+void tst_OpenDatabase::badFiles()
+{
+    QFETCH(Prepare, prepare);
+    QFETCH(int, number);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("comuni1.MDB"));
+    prepare(path);
+    try {
+        dao::DBEngine().OpenDatabase(path);
+        QFAIL("the file was accepted");
+    } catch (const dao::Error& error) {
+        QVERIFY2((error.number() & 0xff) == number, qPrintable(error.description() + QString::number(error.number())));
+        QVERIFY2(error.description().contains(path), qPrintable(error.description()));
+    }
+}
+
+void tst_OpenDatabase::lockedFileFailsAtOnce()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("comuni1.MDB"));
+    QVERIFY(testsupport::createDatabase(path, QString::fromLatin1(testsupport::kPlainSchema)));
+    sqlite3* raw = nullptr;
+    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> writer(raw, &sqlite3_close);
+    QCOMPARE(sqlite3_exec(raw, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        dao::DBEngine().OpenDatabase(path);
+        QFAIL("a locked file was opened");
+    } catch (const dao::Error& error) {
+        QCOMPARE(error.number() & 0xff, SQLITE_BUSY);
+    }
+    sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void tst_OpenDatabase::missingTableFailsWhenQueried()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("comuni1.MDB"));
+    QVERIFY(testsupport::createDatabase(path, QStringLiteral("CREATE TABLE altro(x);")));
+    dao::DatabaseRef db = dao::DBEngine().OpenDatabase(path);
+    try {
+        db->OpenRecordset(dao::queries::comuneSearch(dao::SearchMode::norm, QStringLiteral("Roma")));
+        QFAIL("a missing table went unnoticed");
+    } catch (const dao::Error& error) {
+        QCOMPARE(error.number(), SQLITE_ERROR);
+        QVERIFY(error.description().contains(QLatin1String("tab_comuni")));
+    }
+}
+
+void tst_OpenDatabase::fileIsOnlyRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("comuni1.MDB"));
+    QVERIFY(testsupport::createDatabase(path, QString::fromLatin1(testsupport::kPlainSchema) + QStringLiteral(
+        "CREATE TABLE tab_cap (idComuni INTEGER, codicecap TEXT);"
+        "CREATE INDEX ix ON tab_comuni(fold_case(ComuneoStato));"
+        "INSERT INTO tab_comuni (idComuni, ComuneoStato, codicecap) VALUES (1, 'Roma', '00100');"
+        "INSERT INTO tab_cap VALUES (1, '00118');")));
+    const QByteArray before = fileHash(path);
+    {
+        dao::DatabaseRef db = dao::DBEngine().OpenDatabase(path);
+        using dao::SearchMode;
+        namespace q = dao::queries;
+        for (const dao::Query& query : {q::comuneSearch(SearchMode::norm, QStringLiteral("ROMA")),
+                                        q::comuneSearch(SearchMode::meta, QStringLiteral("r*")),
+                                        q::capSearch(SearchMode::norm, QStringLiteral("00118"), db->HasTable(q::kCapTable)),
+                                        q::dettaglio(1)}) {
+            dao::RecordsetRef rs = db->OpenRecordset(query);
+            QVERIFY(!rs->Eof());
+            QCOMPARE(rs->Fields(u"ComuneoStato").Value.toText(), QStringLiteral("Roma"));
+        }
+    }
+    QCOMPARE(fileHash(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("comuni1.MDB")});
+}
+
+
+QTEST_GUILESS_MAIN(tst_OpenDatabase)
+#include "tst_opendatabase.moc"
