@@ -1,0 +1,249 @@
+#include "tools/mkgazetteer/GazetteerWriter.h"
+
+#include "tools/mkgazetteer/GeneratorError.h"
+
+#include "data/FieldValue.h"
+#include "data/SqlFunctions.h"
+#include "data/SqliteHandles.h"
+
+#include <QFile>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace mkgazetteer {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE tab_comuni ("
+    " idComuni INTEGER PRIMARY KEY, ComuneoStato TEXT, provinciaostato TEXT, taragoiso2 TEXT, codicecap TEXT,"
+    " prefisso TEXT, codiceASL TEXT, capoluogo INTEGER, codiceregione INTEGER, iso3 TEXT);"
+    "CREATE TABLE tab_regioni (CodiceRegione INTEGER PRIMARY KEY, nomeregione TEXT);"
+    "CREATE TABLE tab_cap (idComuni INTEGER NOT NULL, codicecap TEXT NOT NULL);";
+
+// Built after the rows are in, so each index is written once, in order. The
+// expressions are those of the program's equality searches, word for word:
+// the planner uses an expression index only for the same expression.
+constexpr const char* kIndexes =
+    "CREATE INDEX tab_comuni_ComuneoStato ON tab_comuni (fold_case(ComuneoStato));"
+    "CREATE INDEX tab_comuni_codicecap ON tab_comuni (fold_case(codicecap));"
+    "CREATE INDEX tab_comuni_prefisso ON tab_comuni (fold_case(prefisso));"
+    "CREATE INDEX tab_cap_codicecap ON tab_cap (fold_case(codicecap));";
+
+constexpr const char* kInsertComune =
+    "INSERT INTO tab_comuni (idComuni, ComuneoStato, provinciaostato, taragoiso2, codicecap, prefisso, codiceASL,"
+    " capoluogo, codiceregione, iso3) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+constexpr const char* kInsertRegione = "INSERT INTO tab_regioni (CodiceRegione, nomeregione) VALUES (?1, ?2)";
+constexpr const char* kInsertCap = "INSERT INTO tab_cap (idComuni, codicecap) VALUES (?1, ?2)";
+
+// The value of capoluogo that makes a row a foreign state.
+constexpr std::int64_t kStateMark = 2;
+
+using dao::FieldValue;
+// In the order of the columns of tab_comuni.
+using TabComuniRow = std::array<FieldValue, 10>;
+
+TabComuniRow rowOf(const Comune& comune)
+{
+    return {FieldValue(comune.id),
+            FieldValue(comune.nome),
+            FieldValue(comune.provincia),
+            FieldValue(comune.sigla),
+            FieldValue(comune.cap),
+            FieldValue(comune.prefisso),
+            FieldValue(comune.codiceAsl),
+            FieldValue(std::int64_t{comune.capoluogo}),
+            FieldValue(comune.codiceRegione),
+            FieldValue()};
+}
+
+// A state keeps its continent where a comune keeps its province, and its
+// cadastral code where a comune keeps its ASL code: the details show them there.
+// The prefix is the international one, so a search for "0033" finds France.
+TabComuniRow rowOf(const Stato& stato)
+{
+    return {FieldValue(stato.id),
+            FieldValue(stato.nome),
+            FieldValue(stato.area),
+            FieldValue(stato.iso2),
+            FieldValue(),
+            FieldValue(stato.prefisso),
+            FieldValue(stato.codiceCatastale),
+            FieldValue(kStateMark),
+            FieldValue(),
+            FieldValue(stato.iso3)};
+}
+
+class Writer {
+public:
+    explicit Writer(const QString& path)
+        : m_path(path)
+    {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                       nullptr);
+        m_connection.reset(raw);
+        check(rc);
+        sqlite3_extended_result_codes(raw, 1);
+        // The indexes are built on the program's own functions.
+        check(dao::registerComparisonFunctions(raw));
+    }
+
+    void exec(const char* sql)
+    {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(m_connection.get(), sql, nullptr, nullptr, &message);
+        const std::unique_ptr<char, decltype(&sqlite3_free)> owned(message, &sqlite3_free);
+        if (rc != SQLITE_OK)
+            fail(message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+    }
+
+    dao::StatementHandle prepare(const char* sql)
+    {
+        sqlite3_stmt* raw = nullptr;
+        const int rc = sqlite3_prepare_v3(m_connection.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        dao::StatementHandle statement(raw);
+        check(rc);
+        return statement;
+    }
+
+    template <std::size_t N>
+    void insert(sqlite3_stmt* statement, const std::array<FieldValue, N>& values)
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            check(bind(statement, static_cast<int>(i + 1), values[i]));
+        if (const int rc = sqlite3_step(statement); rc != SQLITE_DONE)
+            check(rc);
+        check(sqlite3_reset(statement));
+    }
+
+    // Closing reports a failure that the last write may have left.
+    void close()
+    {
+        if (const int rc = sqlite3_close(m_connection.get()); rc != SQLITE_OK)
+            check(rc);
+        m_connection.release();
+    }
+
+private:
+    static int bind(sqlite3_stmt* statement, int index, const FieldValue& value)
+    {
+        struct Visitor {
+            sqlite3_stmt* statement;
+            int index;
+            int operator()(std::monostate) const { return sqlite3_bind_null(statement, index); }
+            int operator()(std::int64_t n) const { return sqlite3_bind_int64(statement, index, n); }
+            int operator()(double d) const { return sqlite3_bind_double(statement, index, d); }
+            int operator()(const QString& s) const
+            {
+                const QByteArray utf8 = s.toUtf8();
+                return sqlite3_bind_text64(statement, index, utf8.constData(),
+                                           static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
+        };
+        return std::visit(Visitor{statement, index}, value.variant());
+    }
+
+    void check(int rc)
+    {
+        if (rc == SQLITE_OK)
+            return;
+        fail(m_connection ? QString::fromUtf8(sqlite3_errmsg(m_connection.get()))
+                          : QString::fromUtf8(sqlite3_errstr(rc)));
+    }
+
+    [[noreturn]] void fail(const QString& message) { throw GeneratorError(m_path, 0, message); }
+
+    QString m_path;
+    std::unique_ptr<sqlite3, dao::ConnectionCloser> m_connection;
+};
+
+void writeTables(Writer& writer, const SourceData& data)
+{
+    writer.exec("PRAGMA page_size = 4096; PRAGMA journal_mode = DELETE;");
+    writer.exec(QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2;")
+                    .arg(kApplicationId)
+                    .arg(kFormatVersion)
+                    .toUtf8()
+                    .constData());
+    writer.exec("BEGIN");
+    writer.exec(kSchema);
+    {
+        const dao::StatementHandle comune = writer.prepare(kInsertComune);
+        const dao::StatementHandle cap = writer.prepare(kInsertCap);
+        for (const Comune& c : data.comuni) {
+            writer.insert(comune.get(), rowOf(c));
+            for (const QString& code : c.capTutti)
+                writer.insert(cap.get(), std::array{FieldValue(c.id), FieldValue(code)});
+        }
+        for (const Stato& s : data.stati)
+            writer.insert(comune.get(), rowOf(s));
+
+        const dao::StatementHandle regione = writer.prepare(kInsertRegione);
+        for (const Regione& r : data.regioni)
+            writer.insert(regione.get(), std::array{FieldValue(r.codice), FieldValue(r.nome)});
+    }
+    writer.exec(kIndexes);
+    writer.exec("COMMIT");
+}
+
+// Removes the temporary file (and a journal a failure may leave) unless the
+// file has been renamed into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(QString path)
+        : m_path(std::move(path))
+    {
+        remove();
+    }
+    ~TemporaryFile()
+    {
+        if (!m_kept)
+            remove();
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const QString& path() const noexcept { return m_path; }
+
+    void renameTo(const QString& target)
+    {
+        std::error_code error;
+        // Replaces the old file in one step, where QFile::rename would refuse to.
+        std::filesystem::rename(std::filesystem::path(m_path.toStdU16String()),
+                                std::filesystem::path(target.toStdU16String()), error);
+        if (error)
+            throw GeneratorError(target, 0, QStringLiteral("cannot rename %1 into place: %2")
+                                                .arg(m_path, QString::fromLocal8Bit(error.message())));
+        m_kept = true;
+    }
+
+private:
+    void remove() noexcept
+    {
+        QFile::remove(m_path);
+        QFile::remove(m_path + QStringLiteral("-journal"));
+    }
+
+    QString m_path;
+    bool m_kept = false;
+};
+
+} // namespace
+
+void writeGazetteerFile(const SourceData& data, const QString& outputPath)
+{
+    TemporaryFile temporary(outputPath + QStringLiteral(".tmp"));
+    // The connection is closed before the file is renamed or, after a failure, removed.
+    {
+        Writer writer(temporary.path());
+        writeTables(writer, data);
+        writer.close();
+    }
+    temporary.renameTo(outputPath);
+}
+
+} // namespace mkgazetteer

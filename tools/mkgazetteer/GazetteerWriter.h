@@ -1,0 +1,23 @@
+// Writes the gazetteer file the program reads: tab_comuni (comuni and foreign
+// states in one table), tab_regioni and tab_cap, with the indexes its exact
+// searches use.
+#pragma once
+
+#include "tools/mkgazetteer/SourceData.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace mkgazetteer {
+
+// Marks the file as this program's gazetteer and its layout's version.
+inline constexpr std::int32_t kApplicationId = 0x54565332; // "TVS2"
+inline constexpr int kFormatVersion = 1;
+
+// The file is built under a temporary name beside `outputPath` and renamed
+// over it only once complete, so the output is never a half-written file.
+// Throws GeneratorError.
+void writeGazetteerFile(const SourceData& data, const QString& outputPath);
+
+} // namespace mkgazetteer

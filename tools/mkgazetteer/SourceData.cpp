@@ -1,0 +1,258 @@
+#include "tools/mkgazetteer/SourceData.h"
+
+#include "tools/mkgazetteer/CsvTable.h"
+#include "tools/mkgazetteer/GeneratorError.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <map>
+#include <set>
+
+namespace mkgazetteer {
+
+namespace {
+
+const QString kComuniFile = QStringLiteral("comuni.csv");
+const QString kRegioniFile = QStringLiteral("regioni.csv");
+const QString kStatiFile = QStringLiteral("stati.csv");
+const QString kAslFile = QStringLiteral("aziende_sanitarie.csv");
+
+struct Format {
+    QRegularExpression expression;
+    const char* description;
+
+    Format(const char* pattern, const char* what)
+        : expression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)))
+        , description(what)
+    {
+    }
+};
+
+// The list entry holds the identifier in four characters.
+const Format kIdentifier("[0-9]{1,4}", "1 to 4 decimal digits");
+const Format kRegionCode("[0-9]{1,2}", "1 or 2 decimal digits");
+const Format kCap("[0-9]{5}", "exactly 5 digits");
+const Format kPrefisso("0[0-9]+", "digits beginning with 0");
+const Format kAslCode("[0-9]{6}", "6 digits");
+const Format kCapoluogo("[01]", "0 or 1");
+const Format kSigla("[A-Z]{2}", "two capital letters");
+const Format kIso2("[A-Z]{2}", "two capital letters");
+const Format kIso3("[A-Z]{3}", "three capital letters");
+const Format kStateCadastralCode("Z[0-9]{3}", "Z and three digits");
+
+// One record of a table, read with the checks that every value gets.
+class Row {
+public:
+    Row(const CsvTable& table, const CsvRecord& record)
+        : m_table(table)
+        , m_record(record)
+    {
+    }
+
+    // No value may hold a control character (every display shows it on one
+    // line) or start or end with blanks (an exact search would never find it).
+    QString text(const QString& column) const
+    {
+        const QString& value = m_record.fields[m_table.column(column)];
+        for (const QChar c : value) {
+            if (c.category() == QChar::Other_Control)
+                fail(QStringLiteral("column \"%1\" holds a control character").arg(column));
+        }
+        if (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()))
+            fail(QStringLiteral("column \"%1\" has blanks at its start or end").arg(column));
+        return value;
+    }
+
+    QString required(const QString& column) const
+    {
+        QString value = text(column);
+        if (value.isEmpty())
+            fail(QStringLiteral("missing value in column \"%1\"").arg(column));
+        return value;
+    }
+
+    QString formatted(const QString& column, const Format& format) const
+    {
+        QString value = required(column);
+        check(column, value, format);
+        return value;
+    }
+
+    void check(const QString& column, const QString& value, const Format& format) const
+    {
+        if (!format.expression.match(value).hasMatch())
+            fail(QStringLiteral("%1 \"%2\" is not %3").arg(column, value, QString::fromLatin1(format.description)));
+    }
+
+    void checkCap(const QString& column, const QString& cap) const
+    {
+        if (!kCap.expression.match(cap).hasMatch())
+            fail(QStringLiteral("malformed CAP \"%1\" in %2: not %3")
+                     .arg(cap, column, QString::fromLatin1(kCap.description)));
+    }
+
+    std::int64_t number(const QString& column, const Format& format) const
+    {
+        return formatted(column, format).toLongLong();
+    }
+
+    QString where() const { return QStringLiteral("%1:%2").arg(m_table.fileName()).arg(m_record.line); }
+
+    [[noreturn]] void fail(const QString& problem) const
+    {
+        throw GeneratorError(m_table.fileName(), m_record.line, problem);
+    }
+
+private:
+    const CsvTable& m_table;
+    const CsvRecord& m_record;
+};
+
+// A missing column is reported even when the table has no records.
+CsvTable readTable(const QString& directory, const QString& name, const QStringList& columns)
+{
+    CsvTable table = CsvTable::read(QDir(directory).filePath(name));
+    for (const QString& column : columns)
+        table.column(column);
+    return table;
+}
+
+// Comuni and states share one identifier space: the list entry and the
+// details query know nothing else.
+class Identifiers {
+public:
+    std::int64_t take(const Row& row)
+    {
+        const std::int64_t id = row.number(QStringLiteral("id"), kIdentifier);
+        const auto [it, inserted] = m_seen.try_emplace(id, row.where());
+        if (!inserted)
+            row.fail(QStringLiteral("duplicate identifier %1 (already used at %2)").arg(id).arg(it->second));
+        return id;
+    }
+
+private:
+    std::map<std::int64_t, QString> m_seen;
+};
+
+std::vector<Regione> readRegioni(const QString& directory)
+{
+    const CsvTable table =
+        readTable(directory, kRegioniFile, {QStringLiteral("codice_regione"), QStringLiteral("nome")});
+    std::vector<Regione> regioni;
+    std::set<std::int64_t> seen;
+    for (const CsvRecord& record : table.records()) {
+        const Row row(table, record);
+        Regione regione;
+        regione.codice = row.number(QStringLiteral("codice_regione"), kRegionCode);
+        regione.nome = row.required(QStringLiteral("nome"));
+        if (!seen.insert(regione.codice).second)
+            row.fail(QStringLiteral("duplicate region code %1").arg(regione.codice));
+        regioni.push_back(std::move(regione));
+    }
+    return regioni;
+}
+
+std::set<QString> readAslCodes(const QString& directory)
+{
+    const CsvTable table = readTable(directory, kAslFile, {QStringLiteral("codice_asl")});
+    std::set<QString> codes;
+    for (const CsvRecord& record : table.records()) {
+        const Row row(table, record);
+        const QString code = row.formatted(QStringLiteral("codice_asl"), kAslCode);
+        if (!codes.insert(code).second)
+            row.fail(QStringLiteral("duplicate ASL code %1").arg(code));
+    }
+    return codes;
+}
+
+QStringList readCapTutti(const Row& row)
+{
+    const QString column = QStringLiteral("cap_tutti");
+    QStringList caps;
+    for (const QString& cap : row.required(column).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        row.checkCap(column, cap);
+        if (!caps.contains(cap))
+            caps.append(cap);
+    }
+    return caps;
+}
+
+std::vector<Comune> readComuni(const QString& directory, Identifiers& identifiers, const std::vector<Regione>& regioni,
+                               const std::set<QString>& aslCodes)
+{
+    const CsvTable table = readTable(directory, kComuniFile,
+                                     {QStringLiteral("id"), QStringLiteral("nome"), QStringLiteral("provincia"),
+                                      QStringLiteral("sigla"), QStringLiteral("codice_regione"), QStringLiteral("cap"),
+                                      QStringLiteral("cap_tutti"), QStringLiteral("prefisso"),
+                                      QStringLiteral("codice_asl"), QStringLiteral("capoluogo")});
+    std::set<std::int64_t> regionCodes;
+    for (const Regione& regione : regioni)
+        regionCodes.insert(regione.codice);
+
+    std::vector<Comune> comuni;
+    comuni.reserve(table.records().size());
+    for (const CsvRecord& record : table.records()) {
+        const Row row(table, record);
+        Comune comune;
+        comune.id = identifiers.take(row);
+        comune.nome = row.required(QStringLiteral("nome"));
+        comune.provincia = row.required(QStringLiteral("provincia"));
+        comune.sigla = row.formatted(QStringLiteral("sigla"), kSigla);
+
+        const QString regionText = row.formatted(QStringLiteral("codice_regione"), kRegionCode);
+        comune.codiceRegione = regionText.toLongLong();
+        if (!regionCodes.contains(comune.codiceRegione))
+            row.fail(QStringLiteral("unknown region code \"%1\" (not in %2)").arg(regionText, kRegioniFile));
+
+        comune.cap = row.required(QStringLiteral("cap"));
+        row.checkCap(QStringLiteral("cap"), comune.cap);
+        comune.capTutti = readCapTutti(row);
+
+        comune.prefisso = row.formatted(QStringLiteral("prefisso"), kPrefisso);
+        comune.codiceAsl = row.formatted(QStringLiteral("codice_asl"), kAslCode);
+        if (!aslCodes.contains(comune.codiceAsl))
+            row.fail(QStringLiteral("unknown ASL code \"%1\" (not in %2)").arg(comune.codiceAsl, kAslFile));
+        comune.capoluogo = row.formatted(QStringLiteral("capoluogo"), kCapoluogo).toInt();
+        comuni.push_back(std::move(comune));
+    }
+    return comuni;
+}
+
+std::vector<Stato> readStati(const QString& directory, Identifiers& identifiers)
+{
+    const CsvTable table = readTable(directory, kStatiFile,
+                                     {QStringLiteral("id"), QStringLiteral("nome"), QStringLiteral("area"),
+                                      QStringLiteral("iso2"), QStringLiteral("iso3"),
+                                      QStringLiteral("codice_catastale"), QStringLiteral("prefisso")});
+    std::vector<Stato> stati;
+    stati.reserve(table.records().size());
+    for (const CsvRecord& record : table.records()) {
+        const Row row(table, record);
+        Stato stato;
+        stato.id = identifiers.take(row);
+        stato.nome = row.required(QStringLiteral("nome"));
+        stato.area = row.required(QStringLiteral("area"));
+        stato.iso2 = row.formatted(QStringLiteral("iso2"), kIso2);
+        stato.iso3 = row.formatted(QStringLiteral("iso3"), kIso3);
+        stato.codiceCatastale = row.formatted(QStringLiteral("codice_catastale"), kStateCadastralCode);
+        stato.prefisso = row.formatted(QStringLiteral("prefisso"), kPrefisso);
+        stati.push_back(std::move(stato));
+    }
+    return stati;
+}
+
+} // namespace
+
+SourceData readSourceData(const QString& directory)
+{
+    SourceData data;
+    data.regioni = readRegioni(directory);
+    const std::set<QString> aslCodes = readAslCodes(directory);
+    Identifiers identifiers;
+    data.comuni = readComuni(directory, identifiers, data.regioni, aslCodes);
+    data.stati = readStati(directory, identifiers);
+    return data;
+}
+
+} // namespace mkgazetteer

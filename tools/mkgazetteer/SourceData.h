@@ -1,0 +1,52 @@
+// The gazetteer's source data as read from the four CSVs, after every check:
+// what comes out of here is safe to write, and anything else has stopped the
+// build with the file and line at fault.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace mkgazetteer {
+
+struct Regione {
+    std::int64_t codice = 0;
+    QString nome;
+};
+
+struct Comune {
+    std::int64_t id = 0;
+    QString nome;
+    QString provincia;
+    QString sigla;
+    std::int64_t codiceRegione = 0;
+    QString cap;
+    QStringList capTutti;  // without repeats, in the source's order
+    QString prefisso;
+    QString codiceAsl;
+    int capoluogo = 0;
+};
+
+struct Stato {
+    std::int64_t id = 0;
+    QString nome;
+    QString area;
+    QString iso2;
+    QString iso3;
+    QString codiceCatastale;
+    QString prefisso;
+};
+
+struct SourceData {
+    std::vector<Regione> regioni;
+    std::vector<Comune> comuni;
+    std::vector<Stato> stati;
+};
+
+// Reads comuni.csv, regioni.csv, stati.csv and aziende_sanitarie.csv from the
+// directory. Throws GeneratorError at the first fault.
+SourceData readSourceData(const QString& directory);
+
+} // namespace mkgazetteer
