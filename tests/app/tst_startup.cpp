@@ -1,0 +1,169 @@
+// Start-up: where the gazetteer is looked for, what a bad one does to the
+// program, and what an error inside a handler does.
+#include "app/Module1.h"
+#include "data/Database.h"
+#include "tests/support/FixtureDatabase.h"
+#include "ui/frmCAP_PREF.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// A copy of the program in a directory of its own, with `database` (if any) beside it.
+bool installCopy(const QString& dir, const QByteArray* database)
+{
+    const QString exe = QDir(dir).filePath(QStringLiteral("tarvosil2"));
+    if (!QFile::copy(testsupport::executableFile(), exe))
+        return false;
+    if (!database)
+        return true;
+    QFile file(QDir(dir).filePath(QStringLiteral("comuni1.MDB")));
+    return file.open(QIODevice::WriteOnly) && file.write(*database) == database->size();
+}
+
+QByteArray fixtureBytes()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("g.db"));
+    if (!testsupport::createDatabase(path, QString::fromLatin1(testsupport::kPlainSchema)))
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_Startup : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void databasePath_data();
+    void databasePath();
+    void mainOpensTheFileBesideTheExecutable();
+    void startsFromAnotherDirectory();
+    void badGazetteerEndsTheProgram_data();
+    void badGazetteerEndsTheProgram();
+    void errorInsideAHandlerEndsTheProgram();
+};
+
+void tst_Startup::databasePath_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("root of the file system") << "/" << "/comuni1.MDB";
+    QTest::newRow("ordinary directory") << "/opt/tarvosil2" << "/opt/tarvosil2/comuni1.MDB";
+    QTest::newRow("directory with a trailing separator") << "/opt/tarvosil2/" << "/opt/tarvosil2/comuni1.MDB";
+    QTest::newRow("blanks and accents") << "/home/lù/i miei programmi" << "/home/lù/i miei programmi/comuni1.MDB";
+}
+
+void tst_Startup::databasePath()
+{
+    QFETCH(QString, dir);
+    QFETCH(QString, path);
+    QCOMPARE(Module1::databasePathFor(dir), path);
+}
+
+void tst_Startup::mainOpensTheFileBesideTheExecutable()
+{
+    if (!QFileInfo::exists(testsupport::gazetteerFile()))
+        QSKIP("the gazetteer has not been built");
+    QTemporaryDir elsewhere;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+
+    QVERIFY(!Module1::db_comuni && !Module1::rs_ricerca && !Module1::rs_dettaglio && !Module1::rs_regione);
+    QCOMPARE(Module1::num_risultati + Module1::num_stati + Module1::num_comuni + Module1::pos_car, 0);
+    Module1::Main();
+    QDir::setCurrent(previous);
+
+    QCOMPARE(QFileInfo(Module1::percorso_db).canonicalFilePath(), QFileInfo(testsupport::gazetteerFile()).canonicalFilePath());
+    QVERIFY(Module1::db_comuni);
+    QVERIFY(Module1::frm_principale);
+    QVERIFY(Module1::frm_principale->isVisible());
+    Module1::releaseAll();
+    QVERIFY(!Module1::frm_principale && !Module1::db_comuni);
+}
+
+void tst_Startup::startsFromAnotherDirectory()
+{
+    QTemporaryDir programDir;
+    QTemporaryDir workingDir;
+    const QByteArray database = fixtureBytes();
+    QVERIFY(installCopy(programDir.path(), &database));
+    // A broken gazetteer in the working directory must not be the one opened.
+    QFile decoy(QDir(workingDir.path()).filePath(QStringLiteral("comuni1.MDB")));
+    QVERIFY(decoy.open(QIODevice::WriteOnly));
+    decoy.write("not a database");
+    decoy.close();
+
+    QProcess program;
+    program.setWorkingDirectory(workingDir.path());
+    program.start(QDir(programDir.path()).filePath(QStringLiteral("tarvosil2")), {});
+    QVERIFY(program.waitForStarted());
+    QVERIFY2(!program.waitForFinished(1500), program.readAllStandardError().constData());
+    QCOMPARE(program.readAllStandardError(), QByteArray());
+    program.kill();
+    program.waitForFinished();
+}
+
+void tst_Startup::badGazetteerEndsTheProgram_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << false << QByteArray() << "unable to open database file";
+    QTest::newRow("empty") << true << QByteArray() << "not a database";
+    QTest::newRow("text file") << true << QByteArray("Roma;RM;00100\n").repeated(100) << "not a database";
+}
+
+void tst_Startup::badGazetteerEndsTheProgram()
+{
+    QFETCH(bool, present);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir programDir;
+    QVERIFY(installCopy(programDir.path(), present ? &bytes : nullptr));
+
+    QProcess program;
+    program.start(QDir(programDir.path()).filePath(QStringLiteral("tarvosil2")), {});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(error.contains(QLatin1String("Errore ")), qPrintable(error));
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QVERIFY2(error.contains(QDir(programDir.path()).filePath(QStringLiteral("comuni1.MDB"))), qPrintable(error));
+}
+
+void tst_Startup::errorInsideAHandlerEndsTheProgram()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("comuni1.MDB"));
+    QVERIFY(testsupport::createDatabase(path, QStringLiteral("CREATE TABLE tab_regioni (CodiceRegione, nomeregione);")));
+    Module1::db_comuni = dao::DBEngine().OpenDatabase(path);
+    auto* window = new frmCAP_PREF;
+    Module1::frm_principale = window;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    QTimer::singleShot(0, window, [window] {
+        QTest::keyClicks(window->txtfields[1], QStringLiteral("Roma"));
+        QTest::keyClick(window->txtfields[1], Qt::Key_Return);
+    });
+    QTimer watchdog;
+    watchdog.callOnTimeout(qApp, [] { QCoreApplication::exit(99); });
+    watchdog.start(20000);
+    QCOMPARE(QCoreApplication::exec(), 1);
+    QVERIFY(!window->isVisible());
+    Module1::releaseAll();
+}
+
+QTEST_MAIN(tst_Startup)
+#include "tst_startup.moc"
