@@ -1,4 +1,106 @@
+// The result list and what it shows: the summary of several rows or the
+// detail line of one.
 #include "ui/frmCAP_PREF.h"
 
-void frmCAP_PREF::popola_combo() {}
-void frmCAP_PREF::dettagli() {}
+#include "app/Module1.h"
+#include "data/GazetteerQueries.h"
+#include "lookup/DetailLine.h"
+#include "lookup/ListEntry.h"
+#include "lookup/Summary.h"
+#include "ui/CommandButton.h"
+#include "ui/PictureBox.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace {
+
+constexpr std::int32_t kResultLimit = 300;
+
+} // namespace
+
+void frmCAP_PREF::popola_combo()
+{
+    using namespace Module1;
+    num_risultati = 0;
+    num_stati = 0;
+    num_comuni = 0;
+    pic_off();
+
+    // Counted first, so that a set above the limit is refused before anything is listed.
+    while (!rs_ricerca->Eof()) {
+        increment(num_risultati);
+        rs_ricerca->MoveNext();
+    }
+    rs_ricerca->MoveFirst();
+
+    if (num_risultati > kResultLimit) {
+        Text1->setPlainText(QStringLiteral("Non è permesso avere più di 300 risultati, la tua ricerca ne ha trovati ")
+                            + QString::number(num_risultati)
+                            + QStringLiteral(", ritenta restringendo la ricerca inserendo più lettere! "));
+        Text1->setVisible(true);
+        Picture1->setVisible(true);
+        rs_ricerca->Close();
+        num_risultati = 0;
+        return;
+    }
+
+    // Entries of an earlier search would otherwise stay at the top, and the
+    // details of a single result would read the first of them.
+    Combo1->clear();
+    Combo1->clearEditText();
+
+    Picture2->setVisible(true);
+    while (!rs_ricerca->Eof()) {
+        id_scelto = rs_ricerca->Fields(u"idComuni").Value.toText();
+        Combo1->addItem(lookup::listEntry(id_scelto, rs_ricerca->Fields(u"ComuneoStato").Value));
+        if (rs_ricerca->Fields(u"capoluogo").Value.equals(2))
+            increment(num_stati);
+        else
+            increment(num_comuni);
+        Combo1->setCurrentIndex(0);
+        rs_ricerca->MoveNext();
+    }
+    dettagli();
+}
+
+void frmCAP_PREF::dettagli()
+{
+    using namespace Module1;
+    if (num_risultati != 1) {
+        Text1->setPlainText(lookup::summaryText(num_risultati, num_comuni, num_stati));
+        Label3->setVisible(false);
+        Text1->setVisible(true);
+        pic_off();
+        Picture2->setVisible(true);
+        Command6->setEnabled(true);
+        return;
+    }
+
+    const std::optional<std::int64_t> identifier = lookup::identifierFromEntry(Combo1->currentText());
+    if (!identifier)
+        return;
+    rs_dettaglio = db_comuni->OpenRecordset(dao::queries::dettaglio(*identifier));
+    const bool atEnd = rs_dettaglio->Eof();
+    const bool atStart = rs_dettaglio->Bof();
+    if (atEnd || atStart)
+        return;
+
+    QString regionName = lookup::kNoRegion;
+    const dao::FieldValue codiceregione = rs_dettaglio->Fields(u"codiceregione").Value;
+    if (!codiceregione.isNull()) {
+        rs_regione = db_comuni->OpenRecordset(dao::queries::regione(codiceregione));
+        const bool regionAtEnd = rs_regione->Eof();
+        const bool regionAtStart = rs_regione->Bof();
+        if (!regionAtEnd && !regionAtStart)
+            regionName = rs_regione->Fields(u"nomeregione").Value.concatText();
+    }
+
+    pic_off();
+    Picture2->setVisible(true);
+    const QString line = lookup::detailLine(lookup::DetailRow::fromRecordset(*rs_dettaglio), regionName);
+    Text1->setVisible(false);
+    Label3->setText(line);
+    Label3->setVisible(true);
+}

@@ -1,5 +1,93 @@
+// The three searches. Each reads its field, chooses an exact or a pattern
+// comparison, runs one query with the value bound, and then reports not found
+// or hands the rows to the result list.
 #include "ui/frmCAP_PREF.h"
 
-void frmCAP_PREF::ceRca1() {}
-void frmCAP_PREF::cerCa2() {}
-void frmCAP_PREF::cercA3() {}
+#include "app/Module1.h"
+#include "data/GazetteerQueries.h"
+#include "lookup/SearchText.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+// What tells the three searches apart besides their query.
+struct SearchTexts {
+    const char* prompt;
+    const char* notFoundPattern; // opening of the not-found text, pattern comparison
+    const char* notFoundExact;   // the same, exact comparison
+};
+
+constexpr SearchTexts kComune{"Inserisci il comune!", "Nessun comune trovato con comune '",
+                              "Nessun comune trovato con comune = '"};
+constexpr SearchTexts kCap{"Inserisci il CAP!", "Nessun comune trovato con C.A.P. '",
+                           "Nessun comune trovato con C.A.P. = '"};
+constexpr SearchTexts kPrefisso{"Inserisci il prefisso!", "Nessun comune trovato con prefisso '",
+                                "Nessun comune trovato con prefisso = '"};
+
+// An empty field: the prompt, cleared again after the wait. Returns whether it was empty.
+bool promptIfEmpty(frmCAP_PREF& window, const QString& typed, const SearchTexts& texts)
+{
+    if (!typed.isEmpty())
+        return false;
+    window.Text1->setPlainText(QString::fromUtf8(texts.prompt));
+    window.Label3->setVisible(false);
+    window.Text1->setVisible(true);
+    window.pic_off();
+    window.tempo();
+    return true;
+}
+
+// Runs the query into `rs_ricerca`; then the not-found text with the field as
+// typed, or the result list.
+void runSearch(frmCAP_PREF& window, const dao::Query& query, dao::SearchMode mode, const QString& typed,
+               const SearchTexts& texts)
+{
+    Module1::rs_ricerca = Module1::db_comuni->OpenRecordset(query);
+    const bool atEnd = Module1::rs_ricerca->Eof();
+    const bool atStart = Module1::rs_ricerca->Bof();
+    if (atEnd || atStart) {
+        const char* opening = mode == dao::SearchMode::meta ? texts.notFoundPattern : texts.notFoundExact;
+        window.Text1->setPlainText(QString::fromUtf8(opening) + typed + QStringLiteral("', riprova!"));
+        window.non_trovato();
+        return;
+    }
+    window.popola_combo();
+}
+
+} // namespace
+
+void frmCAP_PREF::ceRca1()
+{
+    const QString typed = txtfields[1]->text();
+    if (promptIfEmpty(*this, typed, kComune))
+        return;
+    const lookup::ComuneSearchText scan = lookup::comuneSearchText(typed);
+    Module1::pos_car = scan.posCar;
+    runSearch(*this, dao::queries::comuneSearch(scan.mode, scan.searchText), scan.mode, typed, kComune);
+}
+
+void frmCAP_PREF::cerCa2()
+{
+    const QString typed = txtfields[2]->text();
+    if (promptIfEmpty(*this, typed, kCap))
+        return;
+    const lookup::WildcardScan scan = lookup::wildcardScan(typed);
+    Module1::pos_car = scan.posCar;
+    // A city with several CAPs keeps one in codicecap and all of them in the
+    // CAP table, so a CAP written on a letter finds its city too.
+    const bool withCapTable = Module1::db_comuni->HasTable(dao::queries::kCapTable);
+    runSearch(*this, dao::queries::capSearch(scan.mode, typed, withCapTable), scan.mode, typed, kCap);
+}
+
+void frmCAP_PREF::cercA3()
+{
+    const QString typed = txtfields[3]->text();
+    if (promptIfEmpty(*this, typed, kPrefisso))
+        return;
+    const lookup::WildcardScan scan = lookup::wildcardScan(typed);
+    Module1::pos_car = scan.posCar;
+    runSearch(*this, dao::queries::prefissoSearch(scan.mode, typed), scan.mode, typed, kPrefisso);
+}

@@ -1,0 +1,94 @@
+// A small gazetteer and a watched window for the tests of the searches, the
+// result list and the details. The gazetteer holds a few named comuni and
+// states, a row without a name, and 301 numbered "Borgo" rows for the limit of
+// the list.
+#pragma once
+
+#include "ui/frmCAP_PREF.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace lookuptest {
+
+// Rows named by the tests. Every "Borgo NNN" row has CAP 70000 except the
+// last, which has 70001.
+inline constexpr const char* kFixtureRows =
+    "INSERT INTO tab_regioni VALUES (12, 'Lazio'), (8, 'Emilia-Romagna'), (3, 'Lombardia'), (9, 'Toscana'),"
+    " (16, 'Puglia');"
+    "INSERT INTO tab_comuni VALUES (1, 'Roma', 'Roma', 'RM', '00100', '06', '120201', 1, 12, NULL);"
+    "INSERT INTO tab_comuni VALUES (7, 'Forlì', 'Forlì-Cesena', 'FC', '47121', '0543', '080102', 1, 8, NULL);"
+    "INSERT INTO tab_comuni VALUES (12, 'Pomarance', 'Pisa', 'PI', '56045', '0588', '090501', 0, 9, NULL);"
+    "INSERT INTO tab_comuni VALUES (13, 'Pomaretto', 'Torino', 'TO', '10063', '0121', '010301', NULL, NULL, NULL);"
+    "INSERT INTO tab_comuni VALUES (14, 'Pombia', 'Novara', 'NO', '28050', '0321', '010213', 0, 1, NULL);"
+    "INSERT INTO tab_comuni VALUES (15, 'Sant''Angelo Lodigiano', 'Lodi', 'LO', '26866', '0371', '030321', 0, 3,"
+    " NULL);"
+    "INSERT INTO tab_comuni VALUES (16, 'Campione d''Italia', 'Como', 'CO', '22061', '004191', '030318', 0, 3, NULL);"
+    "INSERT INTO tab_comuni VALUES (20, 'Milano', 'Milano', 'MI', '20100', '02', '030201', 1, 3, NULL);"
+    "INSERT INTO tab_comuni VALUES (99, NULL, 'Ignota', 'XX', '99999', '0999', NULL, 0, NULL, NULL);"
+    "INSERT INTO tab_comuni VALUES (9033, 'Francia', 'Europa', NULL, NULL, '0033', 'Z110', 2, NULL, 'FRA');"
+    "INSERT INTO tab_comuni VALUES (9034, 'Svizzera', 'Europa', NULL, NULL, '0041', 'Z133', 2, NULL, 'CHE');"
+    "INSERT INTO tab_comuni VALUES (9035, 'Polonia', 'Europa', NULL, NULL, '0048', 'Z127', 2, NULL, 'POL');"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 301)"
+    " INSERT INTO tab_comuni SELECT 999 + i, printf('Borgo %03d', i), 'Bari', 'BA',"
+    " CASE WHEN i <= 300 THEN '70000' ELSE '70001' END, '080', '160101', 0, 16, NULL FROM n;";
+
+// Rows with a name: what "*" finds.
+inline constexpr int kNamedRows = 8 + 3 + 301;
+
+// Milano's postal zones, for a gazetteer that keeps every CAP of a city.
+inline constexpr const char* kCapTableRows =
+    "CREATE TABLE tab_cap (idComuni INTEGER, codicecap TEXT);"
+    "INSERT INTO tab_cap VALUES (20, '20100'), (20, '20121'), (20, '20123'), (20, '20161'), (1, '00118');";
+
+// Creates the gazetteer at `path` from the plain schema and `sql`, opens it
+// into `Module1::db_comuni` and resets the other shared variables.
+bool openGazetteer(const QString& path, const QString& sql, QString* error);
+// The same with an existing file.
+void openExistingGazetteer(const QString& path);
+// Releases the recordsets and the database and zeroes the counts.
+void resetShared();
+
+// What the window shows, as the tests compare it.
+struct WindowState {
+    QString text1;
+    bool text1Shown = false;
+    QString label3;
+    bool label3Shown = false;
+    bool red = false;
+    bool green = false;
+    QStringList entries;
+    QString comboText;
+    bool dettagliEnabled = false;
+
+    bool operator==(const WindowState&) const = default;
+};
+
+WindowState stateOf(const frmCAP_PREF& window);
+char* toString(const WindowState& state);
+
+// The window as it stood while `action` ran, when the action waited in the
+// timed reset (it is then seen half a second into the wait), else as the
+// action left it; and the window after the action.
+struct Outcome {
+    bool waited = false;
+    WindowState shown;
+    WindowState after;
+};
+Outcome watch(frmCAP_PREF& window, const std::function<void()>& action);
+
+// The window, shown and active, as the program shows it.
+std::unique_ptr<frmCAP_PREF> showWindow();
+
+// Types into an input field as the user does: a click into it, the text one
+// character at a time (a character beyond the BMP as one key), then Enter.
+void clickInto(QWidget* field);
+void typeText(QWidget* widget, const QString& text);
+void pressEnter(QWidget* widget);
+
+} // namespace lookuptest

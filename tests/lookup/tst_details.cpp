@@ -1,0 +1,152 @@
+// The details of the entry named by the list's text: the identifier read back
+// from it, the row and its region, and the silent end when nothing matches.
+#include "tests/lookup/ExpectedWindow.h"
+#include "tests/lookup/WindowFixture.h"
+
+#include "app/Module1.h"
+#include "lookup/ListEntry.h"
+#include "ui/CommandButton.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lookuptest;
+
+class tst_Details : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void detailsOfTheListText_data();
+    void detailsOfTheListText();
+    void dettagliButtonShowsTheChosenEntry();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<frmCAP_PREF> m_window;
+};
+
+void tst_Details::initTestCase()
+{
+    QString error;
+    QVERIFY2(openGazetteer(m_dir.filePath(QStringLiteral("g.db")), QString::fromUtf8(kFixtureRows), &error),
+             qPrintable(error));
+    m_window = showWindow();
+}
+
+void tst_Details::cleanupTestCase()
+{
+    m_window.reset();
+    resetShared();
+}
+
+// Every case starts from the summary of "pom*".
+void tst_Details::init()
+{
+    frmCAP_PREF& window = *m_window;
+    window.Combo1->setFocus(Qt::OtherFocusReason);
+    clickInto(window.txtfields[1]);
+    typeText(window.txtfields[1], QStringLiteral("pom*"));
+    pressEnter(window.txtfields[1]);
+    QVERIFY(stateOf(window).dettagliEnabled);
+}
+
+void tst_Details::detailsOfTheListText_data()
+{
+    QTest::addColumn<QString>("listText");
+    QTest::addColumn<QString>("line"); // null: the window stays as it was
+    QTest::addColumn<bool>("regionLookup");
+
+    const QString unchanged;
+    QTest::newRow("entry of a capital, name not read")
+        << "7   - X"
+        << "Comune di Forlì, Provincia di Forlì-Cesena (FC)  Regione: Emilia-Romagna CAP: 47121"
+           " Prefisso telefonico: 0543  - Codice ASL: 080102 <CAPOLUOGO> "
+        << true;
+    QTest::newRow("typed digits")
+        << "12"
+        << "Comune di Pomarance, Provincia di Pisa (PI)  Regione: Toscana CAP: 56045 Prefisso telefonico: 0588"
+           "  - Codice ASL: 090501"
+        << true;
+    QTest::newRow("leading blanks; Null region and Null capoluogo")
+        << "  13"
+        << "Comune di Pomaretto, Provincia di Torino (TO)  Regione: - CAP: 10063 Prefisso telefonico: 0121"
+           "  - Codice ASL: 010301"
+        << false;
+    QTest::newRow("region code without a region")
+        << "14  - Pombia"
+        << "Comune di Pombia, Provincia di Novara (NO)  Regione: - CAP: 28050 Prefisso telefonico: 0321"
+           "  - Codice ASL: 010213"
+        << true;
+    QTest::newRow("five digits, the first four count")
+        << "12345"
+        << "Comune di Borgo 235, Provincia di Bari (BA)  Regione: Puglia CAP: 70000 Prefisso telefonico: 080"
+           "  - Codice ASL: 160101"
+        << true;
+    QTest::newRow("state") << "9033 - Francia" << "Stato Francia  < Europa >  (FRA) Z110" << false;
+    QTest::newRow("Null name")
+        << "99   - "
+        << "Comune di , Provincia di Ignota (XX)  Regione: - CAP: 99999 Prefisso telefonico: 0999  - Codice ASL: "
+        << false;
+    QTest::newRow("no such row") << "5" << unchanged << false;
+    QTest::newRow("letters") << "abc" << unchanged << false;
+    QTest::newRow("sign") << "-12" << unchanged << false;
+    QTest::newRow("inner blank") << "1 2" << unchanged << false;
+    QTest::newRow("blanks only") << "    " << unchanged << false;
+    QTest::newRow("empty") << "" << unchanged << false;
+}
+
+void tst_Details::detailsOfTheListText()
+{
+    QFETCH(QString, listText);
+    QFETCH(QString, line);
+    QFETCH(bool, regionLookup);
+
+    frmCAP_PREF& window = *m_window;
+    window.Combo1->setEditText(listText);
+    QCOMPARE(window.Combo1->currentText(), listText);
+
+    const WindowState before = stateOf(window);
+    const dao::RecordsetRef detailBefore = Module1::rs_dettaglio;
+    const dao::RecordsetRef regionBefore = Module1::rs_regione;
+    Module1::num_risultati = 1;
+    window.dettagli();
+
+    WindowState expected = before;
+    if (!line.isNull()) {
+        expected.text1Shown = false;
+        expected.label3 = line;
+        expected.label3Shown = true;
+        expected.red = false;
+        expected.green = true;
+    }
+    QCOMPARE(stateOf(window), expected);
+    QCOMPARE(Module1::num_risultati, 1);
+    QCOMPARE(Module1::rs_regione != regionBefore, regionLookup);
+    const bool named = lookup::identifierFromEntry(listText).has_value();
+    QCOMPARE(Module1::rs_dettaglio != detailBefore, named);
+}
+
+void tst_Details::dettagliButtonShowsTheChosenEntry()
+{
+    frmCAP_PREF& window = *m_window;
+    window.Combo1->setCurrentIndex(2);
+    QTest::mouseClick(window.Command6, Qt::LeftButton);
+
+    const WindowState state = stateOf(window);
+    QCOMPARE(state.label3, QStringLiteral("Comune di Pombia, Provincia di Novara (NO)  Regione: - CAP: 28050"
+                                          " Prefisso telefonico: 0321  - Codice ASL: 010213"));
+    QVERIFY(state.label3Shown);
+    QVERIFY(!state.text1Shown);
+    QVERIFY(state.green);
+    QVERIFY(state.dettagliEnabled);
+    QCOMPARE(state.entries.size(), 3);
+    QCOMPARE(Module1::num_risultati, 1);
+}
+
+QTEST_MAIN(tst_Details)
+#include "tst_details.moc"
