@@ -17,7 +17,7 @@ void Main()
         frm_principale = new frmCAP_PREF;
         // The window is released only once the event loop has ended, when no
         // handler of it can still be running.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &releaseAll, Qt::UniqueConnection);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &releaseAll);
         frm_principale->show();
     });
 }

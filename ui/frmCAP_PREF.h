@@ -4,6 +4,7 @@
 // and the details in lookup/.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <array>
@@ -76,7 +77,19 @@ protected:
 
 private:
     void createControls();
+    void createLabels();
+    void createUpperLayer();
+    void stackControls();
+    void chainTabOrder();
     void bindEvents();
+    void paintEvent(QPaintEvent* event) override;
+
+    // 1 to 3 for the input fields, 0 for anything else.
+    std::int16_t fieldIndex(const QObject* object) const;
 
     bool m_loaded = false;
+    QPixmap m_background;
+    // The field that lost the focus when the window was deactivated: getting
+    // it back on reactivation is no new visit and clears nothing.
+    std::int16_t m_deactivatedField = 0;
 };

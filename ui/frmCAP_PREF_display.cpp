@@ -1,6 +1,95 @@
+// The display procedures: the status lamp, the clearing of the window and the
+// timed reset that follows a prompt or a not-found message.
 #include "ui/frmCAP_PREF.h"
 
-void frmCAP_PREF::pic_off() {}
-void frmCAP_PREF::pulisci() {}
-void frmCAP_PREF::non_trovato() {}
-void frmCAP_PREF::tempo() {}
+#include "ui/CommandButton.h"
+#include "ui/PictureBox.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+constexpr qint64 kResetDelayMs = 2000;
+
+// Ends one wait as soon as the window is hidden, by its close box, "Esci" or
+// the fatal-error path, so that a stack of nested waits unwinds at once. A
+// hide that is only a minimise ends the wait too; the wait then finds the
+// window still open and goes on for the time that is left.
+class EndWaitWhenHidden final : public QObject {
+public:
+    EndWaitWhenHidden(QWidget* window, QEventLoop* wait) : m_wait(wait) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_wait->quit();
+        return false;
+    }
+
+private:
+    QEventLoop* m_wait;
+};
+
+} // namespace
+
+void frmCAP_PREF::pic_off()
+{
+    Picture2->setVisible(false);
+    Picture1->setVisible(false);
+}
+
+void frmCAP_PREF::pulisci()
+{
+    txtfields[1]->setText(QString());
+    txtfields[2]->setText(QString());
+    txtfields[3]->setText(QString());
+    Text1->setPlainText(QString());
+    Text1->setVisible(false);
+    Label3->setText(QString());
+    Label3->setVisible(true);
+    // Every entry and the text field: clear() keeps text that was typed
+    // without choosing an entry.
+    Combo1->clear();
+    Combo1->clearEditText();
+    Command6->setEnabled(false);
+}
+
+void frmCAP_PREF::non_trovato()
+{
+    Label3->setVisible(false);
+    Text1->setVisible(true);
+    pic_off();
+    Picture1->setVisible(true);
+    tempo();
+}
+
+void frmCAP_PREF::tempo()
+{
+    // A monotonic clock, and a timer that is only a wake-up call: the clock
+    // decides, so an early timer just starts a wait for the rest.
+    QElapsedTimer clock;
+    clock.start();
+    const QPointer<frmCAP_PREF> window(this);
+    for (qint64 elapsed = clock.elapsed(); elapsed < kResetDelayMs; elapsed = clock.elapsed()) {
+        // Every event is handled as it arrives, handlers and further waits
+        // included; a nested wait keeps this one from ending before it does.
+        QEventLoop wait;
+        const EndWaitWhenHidden endOnHide(this, &wait);
+        connect(this, &QObject::destroyed, &wait, &QEventLoop::quit);
+        QTimer::singleShot(int(kResetDelayMs - elapsed), Qt::PreciseTimer, &wait, &QEventLoop::quit);
+        wait.exec();
+        // Closed meanwhile: the program is ending, and the window stays as it is.
+        if (!window || !window->isVisible())
+            return;
+    }
+    pic_off();
+    pulisci();
+}

@@ -1,15 +1,155 @@
+// The window's event handlers and what binds them to their events. Each runs
+// inside ui::guarded, so an error ends the program instead of crossing Qt's
+// event loop.
 #include "ui/frmCAP_PREF.h"
 
-void frmCAP_PREF::bindEvents() {}
-bool frmCAP_PREF::eventFilter(QObject* watched, QEvent* event) { return QWidget::eventFilter(watched, event); }
-void frmCAP_PREF::Form_Load() {}
-void frmCAP_PREF::txtFields_GotFocus(std::int16_t) {}
-void frmCAP_PREF::txtFields_KeyPress(std::int16_t, std::int16_t&) {}
-void frmCAP_PREF::Command1_Click() {}
-void frmCAP_PREF::Command2_Click() {}
-void frmCAP_PREF::Command3_Click() {}
-void frmCAP_PREF::Command4_Click() {}
-void frmCAP_PREF::Command5_Click() {}
-void frmCAP_PREF::Command6_Click() {}
-void frmCAP_PREF::Command7_Click() {}
-void frmCAP_PREF::Commandesci_Click() {}
+#include "app/Module1.h"
+#include "ui/CommandButton.h"
+#include "ui/FatalError.h"
+#include "ui/FixedTexts.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+void frmCAP_PREF::bindEvents()
+{
+    for (std::int16_t index = 1; index <= 3; ++index)
+        txtfields[index]->installEventFilter(this);
+
+    const auto bindClick = [this](CommandButton* button, void (frmCAP_PREF::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
+    };
+    bindClick(Command1, &frmCAP_PREF::Command1_Click);
+    bindClick(Command2, &frmCAP_PREF::Command2_Click);
+    bindClick(Command3, &frmCAP_PREF::Command3_Click);
+    bindClick(Command4, &frmCAP_PREF::Command4_Click);
+    bindClick(Command5, &frmCAP_PREF::Command5_Click);
+    bindClick(Command6, &frmCAP_PREF::Command6_Click);
+    bindClick(Command7, &frmCAP_PREF::Command7_Click);
+    bindClick(Commandesci, &frmCAP_PREF::Commandesci_Click);
+}
+
+bool frmCAP_PREF::eventFilter(QObject* watched, QEvent* event)
+{
+    const std::int16_t index = fieldIndex(watched);
+    if (index == 0)
+        return QWidget::eventFilter(watched, event);
+
+    // A handler may wait, and the program may end, before it returns.
+    const QPointer<frmCAP_PREF> window(this);
+    const QPointer<QObject> field(watched);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // Keys that type a character; the field then handles the key as usual.
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty()) {
+            auto KeyAscii = static_cast<std::int16_t>(text.front().unicode());
+            ui::guarded([&] { txtFields_KeyPress(index, KeyAscii); });
+        }
+        break;
+    }
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Neither a context menu closing nor the return from another
+        // application is a new visit to the field: the text stays.
+        const bool back = reason == Qt::PopupFocusReason
+            || (reason == Qt::ActiveWindowFocusReason && m_deactivatedField == index);
+        m_deactivatedField = 0;
+        if (!back)
+            ui::guarded([&] { txtFields_GotFocus(index); });
+        break;
+    }
+    case QEvent::FocusOut:
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+            m_deactivatedField = index;
+        break;
+    default:
+        break;
+    }
+    if (!window || !field)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmCAP_PREF::Form_Load()
+{
+    pic_off();
+}
+
+void frmCAP_PREF::txtFields_GotFocus(std::int16_t /*Index*/)
+{
+    pic_off();
+    pulisci();
+}
+
+void frmCAP_PREF::txtFields_KeyPress(std::int16_t Index, std::int16_t& KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    if (Index == 1)
+        ceRca1();
+    if (Index == 2)
+        cerCa2();
+    if (Index == 3)
+        cercA3();
+}
+
+void frmCAP_PREF::Command1_Click()
+{
+    Text1->setPlainText(ui::aboutText());
+    Label3->setVisible(false);
+    Text1->setVisible(true);
+    pic_off();
+}
+
+void frmCAP_PREF::Command2_Click()
+{
+    Label3->setVisible(false);
+    Text1->setVisible(true);
+    Text1->setPlainText(ui::helpText());
+    pic_off();
+}
+
+void frmCAP_PREF::Command3_Click()
+{
+    ceRca1();
+}
+
+void frmCAP_PREF::Command4_Click()
+{
+    cerCa2();
+}
+
+void frmCAP_PREF::Command5_Click()
+{
+    cercA3();
+}
+
+void frmCAP_PREF::Command6_Click()
+{
+    if (Combo1->currentText().isEmpty()) {
+        Text1->setPlainText(QStringLiteral("Inserisci il comune!"));
+        non_trovato();
+    } else {
+        Module1::num_risultati = 1;
+        dettagli();
+    }
+}
+
+void frmCAP_PREF::Command7_Click()
+{
+    pic_off();
+    pulisci();
+}
+
+void frmCAP_PREF::Commandesci_Click()
+{
+    // Unloads the window; the program ends with its last window.
+    close();
+}

@@ -1,0 +1,288 @@
+// What the display procedures and the handlers that call them leave on the
+// window, and the timed reset: its two seconds, nested waits, and the window
+// closed while a wait is running.
+#include "tests/ui/UiFixture.h"
+
+#include "ui/CommandButton.h"
+#include "ui/FixedTexts.h"
+#include "ui/PictureBox.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace {
+
+const QString kPrompt = QStringLiteral("Inserisci il comune!");
+
+// Records the window's display at given moments of a wait started now.
+class Observer final {
+public:
+    explicit Observer(frmCAP_PREF* window) : m_window(window) { m_clock.start(); }
+
+    void at(int ms, std::function<void()> action = {})
+    {
+        QTimer::singleShot(ms, Qt::PreciseTimer, m_window, [this, ms, action] {
+            if (action)
+                action();
+            else
+                m_seen[ms] = uitest::displayOf(*m_window);
+        });
+    }
+    std::optional<uitest::Display> seen(int ms) const
+    {
+        const auto found = m_seen.find(ms);
+        return found == m_seen.end() ? std::nullopt : std::optional(found->second);
+    }
+    qint64 elapsed() const { return m_clock.elapsed(); }
+
+private:
+    QPointer<frmCAP_PREF> m_window;
+    QElapsedTimer m_clock;
+    std::map<int, uitest::Display> m_seen;
+};
+
+// DETTAGLI with nothing in the list's text field: the prompt and its wait.
+void pressDettagliWithEmptyList(frmCAP_PREF& window)
+{
+    window.Command6->setEnabled(true);
+    window.Combo1->setEditText(QString());
+    QTest::mouseClick(window.Command6, Qt::LeftButton);
+}
+
+} // namespace
+
+class DisplayTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void commands_data();
+    void commands();
+    void azzeraEmptiesTypedListText();
+    void notFoundShowsRedLampThenEmptiesTheWindow();
+    void timedResetWaitsTwoSeconds();
+    void commandsDuringTheWaitAreClearedAtItsEnd();
+    void nestedWaitsClearAfterTheLastMessage();
+    void closingDuringAWaitEndsIt_data();
+    void closingDuringAWaitEndsIt();
+    void destroyingTheWindowDuringAWait();
+};
+
+void DisplayTest::cleanup()
+{
+    uitest::resetShared();
+}
+
+void DisplayTest::commands_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text"); // what Text1 then shows; null: the window is emptied
+
+    QTest::newRow("Azzera empties the window") << "Command7" << QString();
+    QTest::newRow("About replaces the message, puts the lamp out, keeps list and DETTAGLI")
+        << "Command1" << ui::aboutText();
+    QTest::newRow("Aiuto replaces the message, puts the lamp out, keeps list and DETTAGLI")
+        << "Command2" << ui::helpText();
+}
+
+void DisplayTest::commands()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+
+    auto window = uitest::showWindow();
+    uitest::fillDisplay(*window);
+    // A detail line on show, with the green lamp.
+    window->Text1->hide();
+    window->Label3->show();
+    const uitest::Display before = uitest::displayOf(*window);
+
+    QTest::mouseClick(uitest::control(*window, button), Qt::LeftButton);
+    uitest::Display expected = uitest::emptyDisplay();
+    if (!text.isNull()) {
+        expected = before;
+        expected.text1 = text;
+        expected.text1Shown = true;
+        expected.label3Shown = false;
+        expected.red = false;
+        expected.green = false;
+    }
+    QCOMPARE(uitest::displayOf(*window), expected);
+    // A text is shown from its beginning.
+    QCOMPARE(window->Text1->verticalScrollBar()->value(), 0);
+}
+
+void DisplayTest::azzeraEmptiesTypedListText()
+{
+    auto window = uitest::showWindow();
+    window->Combo1->setEditText(QStringLiteral("12"));
+    QCOMPARE(window->Combo1->currentIndex(), -1);
+    QTest::mouseClick(window->Command7, Qt::LeftButton);
+    QCOMPARE(window->Combo1->currentText(), QString());
+    QCOMPARE(uitest::displayOf(*window), uitest::emptyDisplay());
+}
+
+void DisplayTest::notFoundShowsRedLampThenEmptiesTheWindow()
+{
+    auto window = uitest::showWindow();
+    uitest::fillDisplay(*window);
+    window->Label3->show();
+    uitest::Display during = uitest::displayOf(*window);
+    during.comboText.clear();
+    during.text1 = kPrompt;
+    during.text1Shown = true;
+    during.label3Shown = false;
+    during.red = true;
+    during.green = false;
+
+    Observer observer(window.get());
+    observer.at(500);
+    pressDettagliWithEmptyList(*window);
+    QVERIFY(observer.seen(500).has_value());
+    QCOMPARE(*observer.seen(500), during);
+    QCOMPARE(uitest::displayOf(*window), uitest::emptyDisplay());
+}
+
+void DisplayTest::timedResetWaitsTwoSeconds()
+{
+    auto window = uitest::showWindow();
+    Observer observer(window.get());
+    observer.at(1500);
+    observer.at(2600);
+    pressDettagliWithEmptyList(*window);
+    // Never before the full two seconds.
+    QVERIFY2(observer.elapsed() >= 2000, qPrintable(QString::number(observer.elapsed())));
+    QTRY_VERIFY(observer.seen(2600).has_value());
+
+    const uitest::Display at1500 = *observer.seen(1500);
+    QCOMPARE(at1500.text1, kPrompt);
+    QVERIFY(at1500.text1Shown);
+    QVERIFY(at1500.red);
+    QCOMPARE(*observer.seen(2600), uitest::emptyDisplay());
+}
+
+void DisplayTest::commandsDuringTheWaitAreClearedAtItsEnd()
+{
+    auto window = uitest::showWindow();
+    Observer observer(window.get());
+    // The window stays live: About is shown at once, typed text goes in.
+    observer.at(400, [&] { QTest::mouseClick(window->Command1, Qt::LeftButton); });
+    observer.at(600, [&] { window->txtfields[2]->setText(QStringLiteral("00100")); });
+    observer.at(900);
+    pressDettagliWithEmptyList(*window);
+    const uitest::Display at900 = *observer.seen(900);
+    QCOMPARE(at900.text1, ui::aboutText());
+    QVERIFY(!at900.red);
+    QCOMPARE(at900.fields.at(1), QStringLiteral("00100"));
+    QCOMPARE(uitest::displayOf(*window), uitest::emptyDisplay());
+}
+
+void DisplayTest::nestedWaitsClearAfterTheLastMessage()
+{
+    auto window = uitest::showWindow();
+    Observer observer(window.get());
+    const QString second = QStringLiteral("Nessun comune trovato con C.A.P. = '99999', riprova!");
+    std::optional<qint64> innerEnded;
+    observer.at(1000, [&] {
+        window->Text1->setPlainText(second);
+        window->non_trovato();
+        innerEnded = observer.elapsed();
+    });
+    observer.at(2300);
+    observer.at(3600);
+    pressDettagliWithEmptyList(*window);
+    const qint64 outerEnded = observer.elapsed();
+
+    QVERIFY(innerEnded.has_value());
+    QVERIFY2(*innerEnded >= 3000, qPrintable(QString::number(*innerEnded)));
+    // The outer wait cannot end before the inner one.
+    QVERIFY(outerEnded >= *innerEnded);
+    QTRY_VERIFY(observer.seen(3600).has_value());
+
+    // The first message's two seconds are over, the second's are not.
+    const uitest::Display at2300 = *observer.seen(2300);
+    QCOMPARE(at2300.text1, second);
+    QVERIFY(at2300.text1Shown);
+    QVERIFY(at2300.red);
+    QCOMPARE(*observer.seen(3600), uitest::emptyDisplay());
+    QCOMPARE(uitest::displayOf(*window), uitest::emptyDisplay());
+}
+
+void DisplayTest::closingDuringAWaitEndsIt_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("nested");
+    QTest::newRow("Esci") << "Esci" << false;
+    QTest::newRow("close box") << "close" << false;
+    QTest::newRow("hidden by the error path") << "hide" << false;
+    QTest::newRow("Esci inside a nested wait") << "Esci" << true;
+    QTest::newRow("close box inside a nested wait") << "close" << true;
+}
+
+void DisplayTest::closingDuringAWaitEndsIt()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, nested);
+
+    auto window = uitest::showWindow();
+    Observer observer(window.get());
+    std::optional<qint64> innerEnded;
+    if (nested) {
+        observer.at(200, [&] {
+            window->Text1->setPlainText(QStringLiteral("secondo"));
+            window->non_trovato();
+            innerEnded = observer.elapsed();
+        });
+    }
+    observer.at(500, [&] {
+        if (how == QLatin1String("Esci"))
+            QTest::mouseClick(window->Commandesci, Qt::LeftButton);
+        else if (how == QLatin1String("close"))
+            window->close();
+        else
+            window->hide();
+    });
+    pressDettagliWithEmptyList(*window);
+
+    // Back well before the two seconds were over, with nothing cleared.
+    QVERIFY2(observer.elapsed() < 1900, qPrintable(QString::number(observer.elapsed())));
+    if (nested)
+        QVERIFY(innerEnded.has_value() && *innerEnded < 1900);
+    QVERIFY(!window->isVisible());
+    const uitest::Display left = uitest::displayOf(*window);
+    QVERIFY(left.text1Shown);
+    QVERIFY(left.red);
+    QCOMPARE(left.text1, nested ? QStringLiteral("secondo") : kPrompt);
+
+    // Past the time the waits would have ended: the window stays closed.
+    QTest::qWait(2500);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(uitest::displayOf(*window), left);
+}
+
+void DisplayTest::destroyingTheWindowDuringAWait()
+{
+    auto window = uitest::showWindow();
+    frmCAP_PREF* raw = window.get();
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(300, QCoreApplication::instance(), [&window] { window.reset(); });
+    raw->Text1->setPlainText(kPrompt);
+    raw->non_trovato();
+    QVERIFY(!window);
+    QVERIFY2(clock.elapsed() < 1900, qPrintable(QString::number(clock.elapsed())));
+}
+
+QTEST_MAIN(DisplayTest)
+#include "tst_display.moc"
