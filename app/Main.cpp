@@ -4,6 +4,8 @@
 #include "ui/FatalError.h"
 #include "ui/frmCAP_PREF.h"
 
+#include "tarvosil_version.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -11,6 +13,9 @@ namespace Module1 {
 
 void Main()
 {
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARVOSIL_VERSION));
+    // Ties the window to its menu entry and icon where the desktop asks for it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARVOSIL_APP_ID));
     ui::guarded([] {
         percorso_db = databasePathFor(QCoreApplication::applicationDirPath());
         db_comuni = dao::DBEngine().OpenDatabase(percorso_db);

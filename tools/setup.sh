@@ -9,7 +9,7 @@ packages=(
     fonts-liberation2
     clang libclang-rt-14-dev
     xvfb xauth
-    desktop-file-utils appstream
+    desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -104,11 +104,16 @@ void tst_Startup::startsFromAnotherDirectory()
     decoy.close();
 
     QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), workingDir.path());
+    program.setProcessEnvironment(environment);
     program.setWorkingDirectory(workingDir.path());
     program.start(QDir(programDir.path()).filePath(QStringLiteral("tarvosil2")), {});
     QVERIFY(program.waitForStarted());
-    QVERIFY2(!program.waitForFinished(1500), program.readAllStandardError().constData());
-    QCOMPARE(program.readAllStandardError(), QByteArray());
+    const bool ended = program.waitForFinished(1500);
+    const QByteArray error = program.readAllStandardError();
+    QVERIFY2(!ended, error.constData());
+    QCOMPARE(error, QByteArray());
     program.kill();
     program.waitForFinished();
 }
