@@ -14,6 +14,7 @@
 #include <QScreen>
 
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -130,6 +131,7 @@ void frmCAP_PREF::createControls()
     createUpperLayer();
     stackControls();
     chainTabOrder();
+    nameForScreenReaders();
 }
 
 void frmCAP_PREF::createLabels()
@@ -251,6 +253,30 @@ void frmCAP_PREF::chainTabOrder()
         setTabOrder(*widget, *std::next(widget));
     // The first field takes the focus when the window first becomes active.
     txtfields[1]->setFocus(Qt::OtherFocusReason);
+}
+
+void frmCAP_PREF::nameForScreenReaders()
+{
+    // The three fields share one caption style and the three search buttons one
+    // caption: these names tell them apart to a screen reader.
+    const std::initializer_list<std::pair<QWidget*, const char*>> names{
+        {txtfields[1], "Comune"},
+        {txtfields[2], "CAP"},
+        {txtfields[3], "Prefisso"},
+        {Command3, "Cerca per comune"},
+        {Command4, "Cerca per CAP"},
+        {Command5, "Cerca per prefisso"},
+        {Combo1, "Risultati"},
+        {Command6, "Dettagli"},
+        {Text1, "Messaggi"},
+        {Label3, "Scheda del risultato"},
+        {Command7, "Azzera"},
+        {Command1, "Informazioni sul programma"},
+        {Command2, "Aiuto"},
+        {Commandesci, "Esci"},
+    };
+    for (const auto& [widget, name] : names)
+        widget->setAccessibleName(QString::fromUtf8(name));
 }
 
 std::int16_t frmCAP_PREF::fieldIndex(const QObject* object) const

@@ -81,6 +81,7 @@ private:
     void createUpperLayer();
     void stackControls();
     void chainTabOrder();
+    void nameForScreenReaders();
     void bindEvents();
     void paintEvent(QPaintEvent* event) override;
 
