@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -165,8 +166,10 @@ void tst_Startup::errorInsideAHandlerEndsTheProgram()
     QTimer watchdog;
     watchdog.callOnTimeout(qApp, [] { QCoreApplication::exit(99); });
     watchdog.start(20000);
+    const QPointer<frmCAP_PREF> watched(window);
     QCOMPARE(QCoreApplication::exec(), 1);
-    QVERIFY(!window->isVisible());
+    // Hidden by the error, or already released when the event loop ended.
+    QVERIFY(!watched || !watched->isVisible());
     Module1::releaseAll();
 }
 
