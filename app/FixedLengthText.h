@@ -1,5 +1,6 @@
 // A text that always holds exactly N characters: a shorter text is filled with
-// blanks on the right, a longer one keeps its first N characters.
+// blanks on the right, a longer one keeps its first N characters. A character
+// beyond the Basic Multilingual Plane counts as one and is never cut in half.
 #pragma once
 
 #include <QString>
@@ -11,7 +12,13 @@ public:
 
     FixedLengthText& operator=(const QString& text)
     {
-        m_text = text.left(N).leftJustified(N, QLatin1Char(' '));
+        qsizetype end = 0;
+        int characters = 0;
+        for (; end < text.size() && characters < N; ++characters) {
+            const bool pair = text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate();
+            end += pair ? 2 : 1;
+        }
+        m_text = text.left(end) + QString(N - characters, QLatin1Char(' '));
         return *this;
     }
 

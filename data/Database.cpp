@@ -55,20 +55,49 @@ void requireDatabaseFile(sqlite3* connection, const QString& name)
         raise(SQLITE_NOTADB, QStringLiteral("file is empty, not a database (%1)").arg(name));
 }
 
+// The number of rows of `source`, counted by the engine without handing over
+// their columns; none when the query does not take the wrapping.
+std::optional<std::int64_t> countRows(StatementCache& statements, const Query& source)
+{
+    const std::string sql = std::string("SELECT count(*) FROM (") + source.sql + ")";
+    int rc = SQLITE_OK;
+    StatementHandle count = statements.take(sql.c_str(), &rc);
+    if (!count)
+        return std::nullopt;
+    if (sqlite3_bind_parameter_count(count.get()) >= 1)
+        bind(count.get(), 1, source.value);
+    if (sqlite3_step(count.get()) != SQLITE_ROW) {
+        sqlite3* connection = sqlite3_db_handle(count.get());
+        raiseConnectionError(connection, sqlite3_extended_errcode(connection));
+    }
+    const std::int64_t rows = sqlite3_column_int64(count.get(), 0);
+    statements.giveBack(std::move(count));
+    return rows;
+}
+
 } // namespace
 
 Database::Database(QString name, std::shared_ptr<sqlite3> connection)
     : m_name(std::move(name))
     , m_connection(std::move(connection))
+    , m_statements(std::make_shared<StatementCache>(m_connection.get()))
 {
 }
 
 RecordsetRef Database::OpenRecordset(const Query& source)
 {
-    StatementHandle statement = prepare(m_connection.get(), source.sql);
+    int rc = SQLITE_OK;
+    StatementHandle statement = m_statements->take(source.sql, &rc);
+    if (!statement)
+        raiseConnectionError(m_connection.get(), rc);
     if (sqlite3_bind_parameter_count(statement.get()) >= 1)
         bind(statement.get(), 1, source.value);
-    return std::make_shared<Recordset>(m_connection, std::move(statement));
+    const std::weak_ptr<StatementCache> statements = m_statements;
+    RowCounter counter = [statements, source]() -> std::optional<std::int64_t> {
+        const std::shared_ptr<StatementCache> kept = statements.lock();
+        return kept ? countRows(*kept, source) : std::nullopt;
+    };
+    return std::make_shared<Recordset>(m_connection, std::move(statement), std::move(counter), m_statements);
 }
 
 bool Database::HasTable(const char* table)

@@ -5,6 +5,7 @@
 
 #include "Query.h"
 #include "Recordset.h"
+#include "StatementCache.h"
 
 #include <QString>
 
@@ -31,6 +32,8 @@ public:
 private:
     QString m_name;
     std::shared_ptr<sqlite3> m_connection;
+    // Declared after the connection, so its statements are finalized first.
+    std::shared_ptr<StatementCache> m_statements;
     std::map<std::string, bool> m_tables;
 };
 

@@ -41,6 +41,16 @@ void foldCaseFunction(sqlite3_context* context, sqlite3_value** argv)
 
 void matchesPatternFunction(sqlite3_context* context, sqlite3_value** argv)
 {
+    // The pattern compiled for an earlier row is there only when the pattern
+    // is not Null; then a Null text is the one thing left to look for. This
+    // runs on every row of a pattern search.
+    if (const auto* compiled = static_cast<const Pattern*>(sqlite3_get_auxdata(context, 0))) {
+        if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
+            sqlite3_result_null(context);
+        else
+            sqlite3_result_int(context, compiled->matchesUtf8(textOf(argv[1])) ? 1 : 0);
+        return;
+    }
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;

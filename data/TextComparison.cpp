@@ -3,6 +3,9 @@
 #include <QList>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
 
 namespace dao {
 
@@ -10,7 +13,16 @@ namespace {
 
 bool isAscii(std::string_view bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Eight bytes at a time: this runs on every row a pattern meets.
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if (word & 0x8080808080808080u)
+            return false;
+    }
+    return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 char asciiLower(char c)
@@ -35,6 +47,20 @@ std::u32string foldedCodePoints(QStringView text)
 {
     const QList<uint> ucs4 = text.toString().toCaseFolded().toUcs4();
     return std::u32string(ucs4.begin(), ucs4.end());
+}
+
+// The same for UTF-8, as a pattern meets a row's text. A gazetteer holds few
+// texts outside ASCII and every pattern search meets all of them, so their
+// folding is kept, for as many texts as a gazetteer has rows at most.
+std::u32string_view foldedCodePointsUtf8(std::string_view utf8)
+{
+    thread_local std::map<std::string, std::u32string, std::less<>> known;
+    if (const auto found = known.find(utf8); found != known.end())
+        return found->second;
+    if (known.size() >= 10000)
+        known.clear();
+    return known.emplace(utf8, foldedCodePoints(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))))
+        .first->second;
 }
 
 } // namespace
@@ -132,6 +158,37 @@ void Pattern::compile(std::u32string_view p)
         }
     }
     m_matchesEverything = m_tokens.size() == 1 && m_tokens.front().kind == Kind::AnyRun;
+    m_startsWithLiteral = !m_tokens.empty() && m_tokens.front().kind == Kind::Literal;
+
+    // The longest run of ASCII literals: consecutive literals match
+    // consecutive characters, so a matching text holds the run.
+    m_asciiRun.clear();
+    std::string run;
+    for (const Token& token : m_tokens) {
+        if (token.kind == Kind::Literal && token.ch < 0x80) {
+            run.push_back(static_cast<char>(token.ch));
+            if (run.size() > m_asciiRun.size())
+                m_asciiRun = run;
+        } else {
+            run.clear();
+        }
+    }
+    // "pom*": ASCII literals, then one "*" at the end.
+    m_asciiPrefixThenAny = m_tokens.size() >= 2 && m_tokens.back().kind == Kind::AnyRun
+                           && m_asciiRun.size() == m_tokens.size() - 1 && m_tokens.front().kind == Kind::Literal;
+}
+
+bool Pattern::holdsAsciiRun(std::string_view ascii) const
+{
+    const std::size_t k = m_asciiRun.size();
+    for (std::size_t i = 0; i + k <= ascii.size(); ++i) {
+        std::size_t j = 0;
+        while (j < k && asciiLower(ascii[i + j]) == m_asciiRun[j])
+            ++j;
+        if (j == k)
+            return true;
+    }
+    return false;
 }
 
 template <typename Text>
@@ -187,13 +244,42 @@ bool Pattern::matches(QStringView text) const
     return m_matchesEverything || matchFolded(foldedCodePoints(text));
 }
 
+std::optional<bool> Pattern::matchAsciiPrefix(std::string_view utf8) const
+{
+    // While the text's bytes are ASCII, each is one character, folded by
+    // itself; what follows the prefix is the "*"'s, whatever it holds.
+    for (std::size_t i = 0; i < m_asciiRun.size(); ++i) {
+        if (i == utf8.size())
+            return false;
+        if (static_cast<unsigned char>(utf8[i]) >= 0x80)
+            return std::nullopt;
+        if (asciiLower(utf8[i]) != m_asciiRun[i])
+            return false;
+    }
+    return true;
+}
+
 bool Pattern::matchesUtf8(std::string_view utf8) const
 {
     if (m_matchesEverything)
         return true;
+    if (m_asciiPrefixThenAny) {
+        if (const std::optional<bool> matched = matchAsciiPrefix(utf8))
+            return *matched;
+    }
+    // Most rows fail on their first character, and an ASCII first byte is the
+    // first character, folded by itself: no need to look further.
+    if (m_startsWithLiteral) {
+        if (utf8.empty())
+            return false;
+        const char first = utf8.front();
+        if (static_cast<unsigned char>(first) < 0x80
+            && static_cast<char32_t>(asciiLower(first)) != m_tokens.front().ch)
+            return false;
+    }
     if (isAscii(utf8))
-        return matchTokens(m_tokens, m_sets, AsciiFolded{utf8});
-    return matchFolded(foldedCodePoints(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))));
+        return holdsAsciiRun(utf8) && matchTokens(m_tokens, m_sets, AsciiFolded{utf8});
+    return matchFolded(foldedCodePointsUtf8(utf8));
 }
 
 } // namespace dao

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +28,18 @@ public:
     bool matches(QStringView text) const;
     bool matchesUtf8(std::string_view utf8) const;
 
+    // Whether every text matches: "*", "**" and the like.
+    bool matchesEverything() const noexcept { return m_matchesEverything; }
+
 private:
     Pattern() = default;
     void compile(std::u32string_view folded);
     bool matchFolded(std::u32string_view text) const;
+    // Whether ASCII text, folded, holds m_asciiRun: a quick "no" for most rows.
+    bool holdsAsciiRun(std::string_view ascii) const;
+    // A pattern "pom*" on text that begins with ASCII; no answer when a
+    // non-ASCII byte comes before the end of the prefix.
+    std::optional<bool> matchAsciiPrefix(std::string_view utf8) const;
 
     enum class Kind : unsigned char { Literal, AnyChar, Digit, Set, AnyRun };
     struct Token {
@@ -51,6 +60,9 @@ private:
     std::vector<Token> m_tokens;
     std::vector<CharSet> m_sets;
     bool m_matchesEverything = false;
+    bool m_startsWithLiteral = false; // the first token is Literal
+    std::string m_asciiRun;           // the longest run of ASCII literals
+    bool m_asciiPrefixThenAny = false; // m_asciiRun, then "*"
 };
 
 } // namespace dao

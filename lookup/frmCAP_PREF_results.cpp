@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStringList>
 
 namespace {
 
@@ -52,16 +53,32 @@ void frmCAP_PREF::popola_combo()
     Combo1->clearEditText();
 
     Picture2->setVisible(true);
-    while (!rs_ricerca->Eof()) {
-        id_scelto = rs_ricerca->Fields(u"idComuni").Value.toText();
-        Combo1->addItem(lookup::listEntry(id_scelto, rs_ricerca->Fields(u"ComuneoStato").Value));
-        if (rs_ricerca->Fields(u"capoluogo").Value.equals(2))
-            increment(num_stati);
-        else
-            increment(num_comuni);
+    // The entries reach the list in one call, with entry 0 selected once:
+    // adding and selecting them one at a time costs most of the fill of a long
+    // list. No event is handled in between, so the list ends the same; an
+    // error leaves the rows read until then listed, as one by one it would.
+    QStringList entries;
+    const auto list = [&] {
+        if (entries.isEmpty())
+            return;
+        Combo1->addItems(entries);
         Combo1->setCurrentIndex(0);
-        rs_ricerca->MoveNext();
+    };
+    try {
+        while (!rs_ricerca->Eof()) {
+            id_scelto = rs_ricerca->Fields(u"idComuni").Value.toText();
+            entries.append(lookup::listEntry(id_scelto, rs_ricerca->Fields(u"ComuneoStato").Value));
+            if (rs_ricerca->Fields(u"capoluogo").Value.equals(2))
+                increment(num_stati);
+            else
+                increment(num_comuni);
+            rs_ricerca->MoveNext();
+        }
+    } catch (...) {
+        list();
+        throw;
     }
+    list();
     dettagli();
 }
 

@@ -1,0 +1,309 @@
+// Every search end to end through the real window: from the Enter key to the
+// result shown. "Shown" means: the key press and release have been handled
+// (the search ran inside the handler) and every event the handler posted has
+// been delivered, the update request included, so the changed controls have
+// been painted into the backing store and flushed to the window system. Each
+// timing is checked: the message area must have been painted and must show
+// what the search is expected to show.
+//
+// The yardstick of the same run is one keystroke typed into an input field,
+// which goes through the same handler and repaint but searches nothing.
+#include "app/Module1.h"
+#include "bench/GeneratedGazetteer.h"
+#include "bench/Statistics.h"
+#include "data/Database.h"
+#include "ui/CommandButton.h"
+#include "ui/frmCAP_PREF.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+namespace {
+
+enum class Shown { Details, Summary, Refusal, Typed };
+
+struct Case {
+    const char* name;
+    int field;      // 1 comune, 2 CAP, 3 prefix; 0: DETTAGLI after listing "pom*"
+    QString input;  // typed into the field (for DETTAGLI, into the comune field)
+    Shown shown;
+};
+
+const std::vector<Case>& cases()
+{
+    static const std::vector<Case> all{
+        {"keystroke (yardstick: no search)", 1, QString(), Shown::Typed},
+        {"exact name", 1, QStringLiteral("Roma"), Shown::Details},
+        {"exact CAP of a postal zone", 2, QStringLiteral("20123"), Shown::Details},
+        {"exact CAP", 2, QStringLiteral("00100"), Shown::Details},
+        {"exact prefix", 3, QStringLiteral("0033"), Shown::Details},
+        {"name pattern", 1, QStringLiteral("pom*"), Shown::Summary},
+        {"name pattern", 1, QStringLiteral("*pom*"), Shown::Summary},
+        {"name pattern, long list", 1, QStringLiteral("castel*"), Shown::Summary},
+        {"everything, refused", 1, QStringLiteral("*"), Shown::Refusal},
+        {"prefix pattern, refused", 3, QStringLiteral("0*"), Shown::Refusal},
+        {"DETTAGLI on the 2nd entry of pom*", 0, QStringLiteral("pom*"), Shown::Details},
+    };
+    return all;
+}
+
+double nowMs(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Counts the paints of the controls that show a result.
+class PaintCounter final : public QObject {
+public:
+    void watch(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+struct Timings {
+    std::vector<double> total;   // wall clock, key to flushed paint
+    std::vector<double> handler; // wall clock, key events only
+    std::vector<double> cpu;     // this thread's CPU time, key to flushed paint
+    QString outcome;
+};
+
+class Bench {
+public:
+    Bench(frmCAP_PREF& window, int iterations) : m_window(window), m_iterations(iterations)
+    {
+        m_messageArea.watch(window.Text1->viewport());
+        m_messageArea.watch(window.Label3);
+        for (int i = 1; i <= 3; ++i)
+            m_fields.watch(window.txtfields[static_cast<std::size_t>(i)]);
+    }
+
+    // Runs every case once per round, round after round, so that a burst of
+    // load on the machine falls on all of them alike.
+    std::vector<Timings> run(const std::vector<const Case*>& cases)
+    {
+        std::vector<Timings> timings(cases.size());
+        const int warmup = 10;
+        for (int round = 0; round < warmup + m_iterations; ++round) {
+            for (std::size_t k = 0; k < cases.size(); ++k) {
+                const Case& c = *cases[k];
+                QWidget* target = prepare(c);
+                m_messageArea.count = 0;
+                m_fields.count = 0;
+
+                const double cpu0 = nowMs(CLOCK_THREAD_CPUTIME_ID);
+                const double t0 = nowMs(CLOCK_MONOTONIC);
+                QTest::keyClick(target, c.shown == Shown::Typed ? Qt::Key_A : Qt::Key_Return, Qt::NoModifier);
+                const double t1 = nowMs(CLOCK_MONOTONIC);
+                QCoreApplication::sendPostedEvents();
+                const double t2 = nowMs(CLOCK_MONOTONIC);
+                const double cpu2 = nowMs(CLOCK_THREAD_CPUTIME_ID);
+
+                check(c, timings[k].outcome);
+                if (round < warmup)
+                    continue;
+                timings[k].total.push_back(t2 - t0);
+                timings[k].handler.push_back(t1 - t0);
+                timings[k].cpu.push_back(cpu2 - cpu0);
+            }
+        }
+        return timings;
+    }
+
+private:
+    QLineEdit* field(int index) const { return m_window.txtfields[static_cast<std::size_t>(index)]; }
+
+    // The window as the user leaves it before pressing the key: the field
+    // visited (which clears the window) and its text typed; for DETTAGLI, the
+    // list of "pom*" with its second entry chosen.
+    QWidget* prepare(const Case& c)
+    {
+        QLineEdit* edit = field(c.field == 0 ? 1 : c.field);
+        edit->setFocus(Qt::OtherFocusReason);
+        m_window.Command7_Click();
+        edit->setText(c.input);
+        QWidget* target = edit;
+        if (c.field == 0) {
+            QTest::keyClick(edit, Qt::Key_Return);
+            m_window.Combo1->setCurrentIndex(1);
+            m_window.Command6->setFocus(Qt::OtherFocusReason);
+            target = m_window.Command6;
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return target;
+    }
+
+    void check(const Case& c, QString& outcome)
+    {
+        const QString text = m_window.Text1->toPlainText();
+        bool ok = false;
+        switch (c.shown) {
+        case Shown::Typed:
+            ok = m_fields.count > 0 && field(c.field)->text() == QLatin1String("a");
+            outcome = QStringLiteral("one letter in the field");
+            break;
+        case Shown::Details:
+            ok = m_messageArea.count > 0 && !m_window.Label3->isHidden() && m_window.Text1->isHidden()
+                 && !m_window.Label3->text().isEmpty();
+            outcome = QStringLiteral("details: ") + m_window.Label3->text().section(QLatin1Char(','), 0, 0);
+            break;
+        case Shown::Summary:
+            ok = m_messageArea.count > 0 && !m_window.Text1->isHidden() && text.contains(QLatin1String("TROVATI"));
+            outcome = QStringLiteral("summary of %1 rows").arg(Module1::num_risultati);
+            break;
+        case Shown::Refusal: {
+            const QRegularExpressionMatch found =
+                QRegularExpression(QStringLiteral("ne ha trovati (\\d+)")).match(text);
+            ok = m_messageArea.count > 0 && !m_window.Text1->isHidden() && found.hasMatch();
+            outcome = QStringLiteral("refusal of %1 rows").arg(found.captured(1));
+            break;
+        }
+        }
+        if (!ok) {
+            std::fprintf(stderr, "%s \"%s\": the window does not show the expected result (%s; paints %d)\n",
+                         c.name, qPrintable(c.input), qPrintable(text), m_messageArea.count);
+            std::exit(1);
+        }
+    }
+
+    frmCAP_PREF& m_window;
+    int m_iterations;
+    PaintCounter m_messageArea;
+    PaintCounter m_fields;
+};
+
+void benchGazetteer(const QString& path, const QString& title, const QString& tag, int iterations,
+                    const QString& only)
+{
+    Module1::percorso_db = path;
+    Module1::db_comuni = dao::DBEngine().OpenDatabase(path);
+    // Released by Module1::releaseAll, as at the end of the program.
+    auto* window = new frmCAP_PREF;
+    Module1::frm_principale = window;
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        std::fprintf(stderr, "the window was not exposed\n");
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window, 2000))
+        std::fprintf(stderr, "the window did not become active\n");
+
+    Bench bench(*window, iterations);
+    std::vector<const Case*> chosen;
+    for (const Case& c : cases()) {
+        // The yardstick always runs; --only keeps one search besides it, for profiling.
+        if (only.isNull() || c.shown == Shown::Typed || c.input == only)
+            chosen.push_back(&c);
+    }
+    const std::vector<Timings> timed = bench.run(chosen);
+    std::vector<std::pair<const Case*, Timings>> results;
+    for (std::size_t k = 0; k < chosen.size(); ++k)
+        results.emplace_back(chosen[k], timed[k]);
+
+    const double yardstick = bench::summarise(results.front().second.total).median;
+    double worstMax = 0;
+    double worstMedian = 0;
+    double worstCpuMax = 0;
+    std::vector<double> everySearch;
+    std::printf("### %s\n\n", qPrintable(title));
+    std::printf("%d timed runs of each, in rounds of one of each, after 10 warm-up rounds; times in ms.\n\n",
+                iterations);
+    std::printf("| search | input | shown | median | 90th pct | 99th pct | max | handler (median) | paint "
+                "(median) | CPU median | CPU max | median / keystroke |\n");
+    std::printf("|---|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (const auto& [c, timings] : results) {
+        const bench::Summary total = bench::summarise(timings.total);
+        const bench::Summary handler = bench::summarise(timings.handler);
+        const bench::Summary cpu = bench::summarise(timings.cpu);
+        std::vector<double> paint;
+        for (std::size_t i = 0; i < timings.total.size(); ++i)
+            paint.push_back(timings.total[i] - timings.handler[i]);
+        const bench::Summary painting = bench::summarise(paint);
+        const QString input = c->shown == Shown::Typed ? QStringLiteral("a") : c->input;
+        std::printf("| %s | `%s` | %s | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f | %.1f |\n", c->name,
+                    qPrintable(input), qPrintable(timings.outcome), total.median, total.p90, total.p99, total.max,
+                    handler.median, painting.median, cpu.median, cpu.max, total.median / yardstick);
+        if (c->shown != Shown::Typed) {
+            worstMax = std::max(worstMax, total.max);
+            worstMedian = std::max(worstMedian, total.median);
+            worstCpuMax = std::max(worstCpuMax, cpu.max);
+            everySearch.insert(everySearch.end(), timings.total.begin(), timings.total.end());
+        }
+    }
+    const double overallMedian = bench::summarise(everySearch).median;
+    const auto verdict = [](bool met) { return met ? "met" : "not met"; };
+    std::printf("\n- median of all the searches' timings %.3f ms, target well under 1 ms: **%s**\n", overallMedian,
+                verdict(overallMedian < 0.5));
+    std::printf("- slowest search's median %.3f ms, under 1 ms: **%s**\n", worstMedian, verdict(worstMedian < 1.0));
+    std::printf("- slowest single search %.3f ms by the wall clock, %.3f ms of CPU time; target at most 2 ms: wall "
+                "clock **%s**, CPU time **%s**\n\n",
+                worstMax, worstCpuMax, verdict(worstMax <= 2.0), verdict(worstCpuMax <= 2.0));
+    const QByteArray t = tag.toUtf8();
+    std::printf("<!-- figure %s-overall-median %.3f -->\n", t.constData(), overallMedian);
+    std::printf("<!-- figure %s-slowest-median %.3f -->\n", t.constData(), worstMedian);
+    std::printf("<!-- figure %s-slowest-max %.3f -->\n", t.constData(), worstMax);
+    std::printf("<!-- figure %s-slowest-cpu-max %.3f -->\n\n", t.constData(), worstCpuMax);
+    std::fflush(stdout);
+
+    Module1::releaseAll();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    int iterations = 300;
+    QString only;
+    bool shipped = true;
+    QString tag = QStringLiteral("search");
+    const QString platformNote = QGuiApplication::platformName();
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (qstrcmp(argv[i], "--iterations") == 0)
+            iterations = std::atoi(argv[i + 1]);
+        else if (qstrcmp(argv[i], "--only") == 0)
+            only = QString::fromLocal8Bit(argv[i + 1]);
+        else if (qstrcmp(argv[i], "--shipped") == 0)
+            shipped = qstrcmp(argv[i + 1], "no") != 0;
+        else if (qstrcmp(argv[i], "--tag") == 0)
+            tag = QString::fromLocal8Bit(argv[i + 1]);
+    }
+
+    if (shipped) {
+        benchGazetteer(QStringLiteral(TARVOSIL_GAZETTEER_FILE),
+                       QStringLiteral("Searches on the shipped gazetteer (8,090 rows), platform %1").arg(platformNote),
+                       tag + QStringLiteral("-shipped"), iterations, only);
+    }
+
+    QTemporaryDir directory;
+    const QString generated = directory.filePath(QStringLiteral("comuni1.MDB"));
+    try {
+        bench::writeGeneratedGazetteer(QStringLiteral(TARVOSIL_SOURCE_DATA), generated);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "cannot generate the gazetteer: %s\n", error.what());
+        return 1;
+    }
+    benchGazetteer(generated,
+                   QStringLiteral("Searches on a generated gazetteer of 9,999 rows, platform %1").arg(platformNote),
+                   tag + QStringLiteral("-9999"), iterations, only);
+    return 0;
+}

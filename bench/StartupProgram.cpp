@@ -1,0 +1,13 @@
+// The program's start-up exactly as its main() runs it, with the end of the
+// first paint reported.
+#include "app/Module1.h"
+#include "bench/FirstPaint.h"
+
+int main(int argc, char* argv[])
+{
+    bench::FirstPaintApplication::markMain();
+    bench::FirstPaintApplication application(argc, argv);
+    Module1::Main();
+    bench::FirstPaintApplication::markShown();
+    return QApplication::exec();
+}
