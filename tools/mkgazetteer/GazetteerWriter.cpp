@@ -2,6 +2,7 @@
 
 #include "tools/mkgazetteer/GeneratorError.h"
 
+#include "data/Binding.h"
 #include "data/FieldValue.h"
 #include "data/SqlFunctions.h"
 #include "data/SqliteHandles.h"
@@ -114,7 +115,7 @@ public:
     void insert(sqlite3_stmt* statement, const std::array<FieldValue, N>& values)
     {
         for (std::size_t i = 0; i < N; ++i)
-            check(bind(statement, static_cast<int>(i + 1), values[i]));
+            check(dao::bindValue(statement, static_cast<int>(i + 1), values[i]));
         if (const int rc = sqlite3_step(statement); rc != SQLITE_DONE)
             check(rc);
         check(sqlite3_reset(statement));
@@ -129,23 +130,6 @@ public:
     }
 
 private:
-    static int bind(sqlite3_stmt* statement, int index, const FieldValue& value)
-    {
-        struct Visitor {
-            sqlite3_stmt* statement;
-            int index;
-            int operator()(std::monostate) const { return sqlite3_bind_null(statement, index); }
-            int operator()(std::int64_t n) const { return sqlite3_bind_int64(statement, index, n); }
-            int operator()(double d) const { return sqlite3_bind_double(statement, index, d); }
-            int operator()(const QString& s) const
-            {
-                const QByteArray utf8 = s.toUtf8();
-                return sqlite3_bind_text64(statement, index, utf8.constData(),
-                                           static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-            }
-        };
-        return std::visit(Visitor{statement, index}, value.variant());
-    }
 
     void check(int rc)
     {
