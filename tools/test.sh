@@ -17,3 +17,25 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# Fuzz targets, built with clang, a short run each from their seeds; new
+# inputs go to a scratch corpus, findings to build-fuzz/artifacts/.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DTARVOSIL_SANITIZE=ON -DTARVOSIL_BUILD_FUZZ=ON -DTARVOSIL_BUILD_TESTS=OFF
+cmake --build build-fuzz --target fuzz_targets
+mkdir -p build-fuzz/artifacts
+for target in fuzz_pattern fuzz_searchtext fuzz_listentry fuzz_window; do
+    scratch=build-fuzz/corpus/$target
+    mkdir -p "$scratch"
+    # Qt's caches grow with most new texts, and each growth sends libFuzzer's
+    # per-input leak check into a full scan; leaks are still looked for when
+    # the target ends.
+    leaks=1
+    [[ $target == fuzz_window ]] && leaks=0
+    build-fuzz/bin/$target -max_total_time=30 -max_len=1024 -timeout=20 -detect_leaks=$leaks \
+        -artifact_prefix=build-fuzz/artifacts/$target- "$scratch" fuzz/corpus/$target \
+        > build-fuzz/$target.log 2>&1 \
+        || { tail -n 60 build-fuzz/$target.log; echo "$target found a fault"; exit 1; }
+    grep -E '^#[0-9]+[[:space:]]+DONE' build-fuzz/$target.log || true
+done

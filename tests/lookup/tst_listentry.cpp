@@ -31,6 +31,19 @@ void tst_ListEntry::listEntry_data()
     QTest::newRow("longer identifier cut to four") << "12345" << FieldValue(QStringLiteral("X")) << "1234 - X";
     QTest::newRow("Null name ends with the separator") << "7" << FieldValue() << "7    - ";
     QTest::newRow("empty name ends with the separator") << "7" << FieldValue(QString()) << "7    - ";
+    QTest::newRow("empty identifier is four blanks") << "" << FieldValue(QStringLiteral("X")) << "     - X";
+
+    // An identifier stored as text: the field holds characters, never half of one.
+    const FieldValue roma(QStringLiteral("Roma"));
+    QTest::newRow("pair at the cut stays whole")
+        << QStringLiteral("abc\U0001D53Dd") << roma << QStringLiteral("abc\U0001D53D - Roma");
+    QTest::newRow("four characters beyond the BMP are kept")
+        << QStringLiteral("\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600") << roma
+        << QStringLiteral("\U0001F600\U0001F600\U0001F600\U0001F600 - Roma");
+    QTest::newRow("character beyond the BMP counts as one when filling")
+        << QStringLiteral("\U0001F600") << roma << QStringLiteral("\U0001F600    - Roma");
+    QTest::newRow("lone surrogate counts as a character")
+        << QString(QChar(0xD800)) + QStringLiteral("abcd") << roma << QString(QChar(0xD800)) + QStringLiteral("abc - Roma");
 }
 
 void tst_ListEntry::listEntry()
