@@ -12,6 +12,7 @@
 #include "lookup/ListEntry.h"
 
 #include "data/FieldValue.h"
+#include "fuzz/Characters.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -26,16 +27,7 @@
 
 namespace {
 
-std::vector<QString> charactersOf(const QString& text)
-{
-    std::vector<QString> characters;
-    for (qsizetype i = 0; i < text.size();) {
-        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        characters.push_back(text.mid(i, pair ? 2 : 1));
-        i += pair ? 2 : 1;
-    }
-    return characters;
-}
+using fuzzcheck::charactersOf;
 
 std::optional<std::int64_t> expectedIdentifier(const QString& text)
 {

@@ -13,6 +13,8 @@
 // Input: a flag (read the rest as UTF-8 or as UTF-16 units), then the field.
 #include "lookup/SearchText.h"
 
+#include "fuzz/Characters.h"
+
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QString>
@@ -25,19 +27,9 @@
 
 namespace {
 
-constexpr std::size_t kScanLength = 33;
+using fuzzcheck::charactersOf;
 
-// The field as characters: a surrogate pair is one, a lone surrogate is one too.
-std::vector<QString> charactersOf(const QString& text)
-{
-    std::vector<QString> characters;
-    for (qsizetype i = 0; i < text.size();) {
-        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        characters.push_back(text.mid(i, pair ? 2 : 1));
-        i += pair ? 2 : 1;
-    }
-    return characters;
-}
+constexpr std::size_t kScanLength = 33;
 
 [[noreturn]] void fail(const char* what, const QString& field, const QString& searchText)
 {
