@@ -4,6 +4,7 @@
 // the list.
 #pragma once
 
+#include "tests/support/WindowState.h"
 #include "ui/frmCAP_PREF.h"
 
 #include <QString>
@@ -55,22 +56,8 @@ void openExistingGazetteer(const QString& path);
 void resetShared();
 
 // What the window shows, as the tests compare it.
-struct WindowState {
-    QString text1;
-    bool text1Shown = false;
-    QString label3;
-    bool label3Shown = false;
-    bool red = false;
-    bool green = false;
-    QStringList entries;
-    QString comboText;
-    bool dettagliEnabled = false;
-
-    bool operator==(const WindowState&) const = default;
-};
-
-WindowState stateOf(const frmCAP_PREF& window);
-char* toString(const WindowState& state);
+using testsupport::stateOf;
+using testsupport::WindowState;
 
 // The window as it stood while `action` ran, when the action waited in the
 // timed reset (it is then seen half a second into the wait), else as the

@@ -46,18 +46,9 @@ QString focusedControl(const frmCAP_PREF& window)
 Display displayOf(const frmCAP_PREF& window)
 {
     Display display;
-    display.text1 = window.Text1->toPlainText();
-    display.text1Shown = !window.Text1->isHidden();
-    display.label3 = window.Label3->text();
-    display.label3Shown = !window.Label3->isHidden();
-    display.red = !window.Picture1->isHidden();
-    display.green = !window.Picture2->isHidden();
-    for (int i = 0; i < window.Combo1->count(); ++i)
-        display.entries.append(window.Combo1->itemText(i));
-    display.comboText = window.Combo1->currentText();
+    static_cast<testsupport::WindowState&>(display) = testsupport::stateOf(window);
     for (int index = 1; index <= 3; ++index)
         display.fields.append(window.txtfields[index]->text());
-    display.dettagliEnabled = window.Command6->isEnabled();
     display.windowShown = window.isVisible();
     return display;
 }

@@ -1,6 +1,7 @@
 // The main window as the tests of its layout, display and keyboard see it.
 #pragma once
 
+#include "tests/support/WindowState.h"
 #include "ui/frmCAP_PREF.h"
 
 #include <QString>
@@ -23,18 +24,10 @@ QWidget* control(const frmCAP_PREF& window, const QString& name);
 // own text field), or "" when none of the window's controls has it.
 QString focusedControl(const frmCAP_PREF& window);
 
-// Everything the display procedures and handlers change.
-struct Display {
-    QString text1;
-    bool text1Shown = false;
-    QString label3;
-    bool label3Shown = false;
-    bool red = false;
-    bool green = false;
-    QStringList entries;
-    QString comboText;
+// Everything the display procedures and handlers change: what the window
+// shows, the three input fields, and whether the window is still there.
+struct Display : testsupport::WindowState {
     QStringList fields;
-    bool dettagliEnabled = false;
     bool windowShown = false;
 
     bool operator==(const Display&) const = default;
