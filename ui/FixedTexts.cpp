@@ -1,5 +1,7 @@
 #include "ui/FixedTexts.h"
 
+#include "tarvosil_version.h"
+
 #ifndef TARVOSIL_CONTACT_EMAIL
 #error "TARVOSIL_CONTACT_EMAIL must be defined by the build"
 #endif
@@ -35,7 +37,8 @@ QString aboutText()
     return QStringLiteral("---[ Tarvosil2 ]---") + blanks(99)
         + QStringLiteral("e-mail: ") + contactEmail() + blanks(71)
         + QStringLiteral("WEB: ") + webAddress() + blanks(20)
-        + QStringLiteral("tarvosil 2 versione 1.00: ricerca di comuni italiani e stati esteri per nome, CAP e prefisso.")
+        + QStringLiteral("tarvosil 2 versione " TARVOSIL_VERSION
+                         ": ricerca di comuni italiani e stati esteri per nome, CAP e prefisso.")
         + blanks(12)
         + QStringLiteral("Dati: ISTAT (CC BY 4.0), Ministero della Salute (IODL 2.0), elenchi CAP di Poste Italiane.")
         + blanks(2)

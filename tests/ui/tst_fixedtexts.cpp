@@ -2,6 +2,8 @@
 // its pieces, the runs of blanks between them and its length.
 #include "ui/FixedTexts.h"
 
+#include "tarvosil_version.h"
+
 #include <QRegularExpression>
 #include <QTest>
 
@@ -61,7 +63,7 @@ void FixedTextsTest::aboutText()
         QVERIFY(!piece.startsWith(QLatin1Char(' ')));
         QVERIFY(!piece.endsWith(QLatin1Char(' ')));
     }
-    QVERIFY(pieces.at(3).contains(QLatin1String("versione 1.00")));
+    QVERIFY(pieces.at(3).contains(QLatin1String("versione " TARVOSIL_VERSION)));
 }
 
 void FixedTextsTest::addressesComeFromTheBuild()
