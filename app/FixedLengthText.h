@@ -3,7 +3,11 @@
 // beyond the Basic Multilingual Plane counts as one and is never cut in half.
 #pragma once
 
+#include "data/Characters.h"
+
 #include <QString>
+
+#include <vector>
 
 template <int N>
 class FixedLengthText {
@@ -12,13 +16,9 @@ public:
 
     FixedLengthText& operator=(const QString& text)
     {
-        qsizetype end = 0;
-        int characters = 0;
-        for (; end < text.size() && characters < N; ++characters) {
-            const bool pair = text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate();
-            end += pair ? 2 : 1;
-        }
-        m_text = text.left(end) + QString(N - characters, QLatin1Char(' '));
+        const std::vector<QStringView> characters = dao::firstCharacters(text, N);
+        const qsizetype units = characters.empty() ? 0 : characters.back().constEnd() - text.constData();
+        m_text = text.left(units) + QString(N - static_cast<qsizetype>(characters.size()), QLatin1Char(' '));
         return *this;
     }
 

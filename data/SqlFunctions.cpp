@@ -55,19 +55,12 @@ void matchesPatternFunction(sqlite3_context* context, sqlite3_value** argv)
         sqlite3_result_null(context);
         return;
     }
-    // The pattern is compiled once per statement, not once per row.
-    auto* pattern = static_cast<Pattern*>(sqlite3_get_auxdata(context, 0));
-    if (!pattern) {
-        auto compiled = std::make_unique<Pattern>(Pattern::fromUtf8(textOf(argv[0])));
-        sqlite3_set_auxdata(context, 0, compiled.release(), [](void* p) { delete static_cast<Pattern*>(p); });
-        // SQLite may have dropped it at once; ask again rather than keep a dangling pointer.
-        pattern = static_cast<Pattern*>(sqlite3_get_auxdata(context, 0));
-        if (!pattern) {
-            sqlite3_result_int(context, Pattern::fromUtf8(textOf(argv[0])).matchesUtf8(textOf(argv[1])) ? 1 : 0);
-            return;
-        }
-    }
-    sqlite3_result_int(context, pattern->matchesUtf8(textOf(argv[1])) ? 1 : 0);
+    // The first row compiles the pattern, once per statement, not once per row.
+    auto compiled = std::make_unique<Pattern>(Pattern::fromUtf8(textOf(argv[0])));
+    const bool matched = compiled->matchesUtf8(textOf(argv[1]));
+    // SQLite may drop the pattern at once: it is not used after this call.
+    sqlite3_set_auxdata(context, 0, compiled.release(), [](void* p) { delete static_cast<Pattern*>(p); });
+    sqlite3_result_int(context, matched ? 1 : 0);
 }
 
 } // namespace

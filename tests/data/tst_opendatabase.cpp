@@ -3,8 +3,8 @@
 #include "data/Database.h"
 #include "data/GazetteerQueries.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/FileState.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,14 +19,6 @@ using Prepare = void (*)(const QString&);
 Q_DECLARE_METATYPE(Prepare)
 
 namespace {
-
-QByteArray fileHash(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -126,7 +118,7 @@ void tst_OpenDatabase::fileIsOnlyRead()
         "CREATE INDEX ix ON tab_comuni(fold_case(ComuneoStato));"
         "INSERT INTO tab_comuni (idComuni, ComuneoStato, codicecap) VALUES (1, 'Roma', '00100');"
         "INSERT INTO tab_cap VALUES (1, '00118');")));
-    const QByteArray before = fileHash(path);
+    const QByteArray before = testsupport::fileHash(path);
     {
         dao::DatabaseRef db = dao::DBEngine().OpenDatabase(path);
         using dao::SearchMode;
@@ -140,10 +132,9 @@ void tst_OpenDatabase::fileIsOnlyRead()
             QCOMPARE(rs->Fields(u"ComuneoStato").Value.toText(), QStringLiteral("Roma"));
         }
     }
-    QCOMPARE(fileHash(path), before);
+    QCOMPARE(testsupport::fileHash(path), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("comuni1.MDB")});
 }
-
 
 QTEST_GUILESS_MAIN(tst_OpenDatabase)
 #include "tst_opendatabase.moc"

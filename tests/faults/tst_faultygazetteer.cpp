@@ -13,12 +13,12 @@
 #include "app/Module1.h"
 #include "data/SqlFunctions.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/FileState.h"
 #include "ui/CommandButton.h"
 #include "ui/frmCAP_PREF.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -193,18 +193,6 @@ QByteArray damagedGazetteer()
 
 enum class Lock { none, exclusive, reserved };
 
-QByteArray sha256(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-                                          : QByteArray("absent");
-}
-
-QStringList listing(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 bool canRunAsAnotherUser()
 {
     return ::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
@@ -314,8 +302,8 @@ void tst_FaultyGazetteer::faultyGazetteer()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), bytes.size());
     }
-    const QByteArray hashBefore = sha256(gazetteer);
-    const QStringList filesBefore = listing(dir.path());
+    const QByteArray hashBefore = testsupport::fileHash(gazetteer);
+    const QStringList filesBefore = testsupport::directoryListing(dir.path());
 
     QProcess holder;
     if (lock != Lock::none) {
@@ -393,8 +381,8 @@ void tst_FaultyGazetteer::faultyGazetteer()
         QVERIFY2(out.contains(QLatin1String("Label3: ") + expected + QLatin1Char('\n')), context.constData());
     }
 
-    QCOMPARE(sha256(gazetteer), hashBefore);
-    QCOMPARE(listing(dir.path()), filesBefore);
+    QCOMPARE(testsupport::fileHash(gazetteer), hashBefore);
+    QCOMPARE(testsupport::directoryListing(dir.path()), filesBefore);
 }
 
 int main(int argc, char* argv[])

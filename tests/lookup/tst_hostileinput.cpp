@@ -10,12 +10,10 @@
 #include "tests/lookup/WindowFixture.h"
 
 #include "app/Module1.h"
+#include "tests/support/FileState.h"
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -31,18 +29,6 @@ const QString kRomaLine = QStringLiteral("Comune di Roma, Provincia di Roma (RM)
 // Rows of the fixture with a CAP, and with a prefix: what a field of stars finds.
 constexpr int kRowsWithCap = 8 + 1 + 301;
 constexpr int kRowsWithPrefix = 8 + 1 + 3 + 301;
-
-QByteArray sha256(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-                                          : QByteArray();
-}
-
-QStringList listing(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 } // namespace
 
@@ -68,8 +54,8 @@ void tst_HostileInput::initTestCase()
     m_path = m_dir.filePath(QStringLiteral("comuni1.MDB"));
     QString error;
     QVERIFY2(openGazetteer(m_path, QString::fromUtf8(kFixtureRows), &error), qPrintable(error));
-    m_hash = sha256(m_path);
-    m_files = listing(m_dir.path());
+    m_hash = testsupport::fileHash(m_path);
+    m_files = testsupport::directoryListing(m_dir.path());
     m_window = showWindow();
 }
 
@@ -81,8 +67,8 @@ void tst_HostileInput::cleanupTestCase()
     QCOMPARE(m_window->Combo1->currentText(), QStringLiteral("1    - Roma"));
     m_window.reset();
     resetShared();
-    QCOMPARE(sha256(m_path), m_hash);
-    QCOMPARE(listing(m_dir.path()), m_files);
+    QCOMPARE(testsupport::fileHash(m_path), m_hash);
+    QCOMPARE(testsupport::directoryListing(m_dir.path()), m_files);
 }
 
 void tst_HostileInput::hostileInput_data()
@@ -176,7 +162,7 @@ void tst_HostileInput::hostileInput()
     QVERIFY2(window.isVisible(), "an error ended the program");
     QCOMPARE(outcome.shown, shown);
     QCOMPARE(outcome.waited, shown.red && shown.entries.isEmpty() && !shown.text1.startsWith("Non è"));
-    QCOMPARE(sha256(m_path), m_hash);
+    QCOMPARE(testsupport::fileHash(m_path), m_hash);
 }
 
 QTEST_MAIN(tst_HostileInput)

@@ -1,8 +1,8 @@
-#include "lookup/Characters.h"
+#include "data/Characters.h"
 
 #include <QChar>
 
-namespace lookup {
+namespace dao {
 
 std::vector<QStringView> firstCharacters(QStringView text, qsizetype limit)
 {
@@ -18,4 +18,4 @@ std::vector<QStringView> firstCharacters(QStringView text, qsizetype limit)
     return characters;
 }
 
-} // namespace lookup
+} // namespace dao
