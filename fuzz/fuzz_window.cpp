@@ -25,6 +25,8 @@
 #include "app/Module1.h"
 #include "data/SqlFunctions.h"
 #include "lookup/Summary.h"
+#include "tests/support/FileState.h"
+#include "tests/support/WindowState.h"
 #include "ui/CommandButton.h"
 #include "ui/PictureBox.h"
 #include "ui/frmCAP_PREF.h"
@@ -33,9 +35,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,33 +108,8 @@ std::set<std::int64_t> identifiersInGazetteer()
     std::abort();
 }
 
-QByteArray hashOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail("cannot read the gazetteer", path);
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-struct Shown {
-    QString text1;
-    bool text1Shown = false;
-    QString label3;
-    bool label3Shown = false;
-    bool red = false;
-    bool green = false;
-    int entries = 0;
-    QString comboText;
-    bool dettagli = false;
-    bool operator==(const Shown&) const = default;
-};
-
-Shown shownBy(const frmCAP_PREF& window)
-{
-    return {window.Text1->toPlainText(), !window.Text1->isHidden(), window.Label3->text(), !window.Label3->isHidden(),
-            !window.Picture1->isHidden(), !window.Picture2->isHidden(), window.Combo1->count(),
-            window.Combo1->currentText(), window.Command6->isEnabled()};
-}
+using Shown = testsupport::WindowState;
+using testsupport::fileHash;
 
 class Harness {
 public:
@@ -144,7 +119,7 @@ public:
             fail("no temporary directory");
         m_path = m_dir.filePath(QString::fromLatin1(Module1::kDatabaseFileName));
         createGazetteer();
-        m_hash = hashOf(m_path);
+        m_hash = fileHash(m_path);
         m_info = QFileInfo(m_path);
         Module1::percorso_db = m_path;
         Module1::db_comuni = dao::DBEngine().OpenDatabase(m_path);
@@ -157,12 +132,12 @@ public:
     void run(int selector, const QString& text)
     {
         frmCAP_PREF& window = *m_window;
-        const Shown before = shownBy(window);
+        const Shown before = testsupport::stateOf(window);
         std::optional<Shown> duringWait;
         QTimer probe;
         probe.setSingleShot(true);
         QObject::connect(&probe, &QTimer::timeout, &window, [&] {
-            duringWait = shownBy(window);
+            duringWait = testsupport::stateOf(window);
             window.hide();
         });
 
@@ -185,7 +160,7 @@ public:
 
         if (!duringWait && !window.isVisible())
             fail("an error report ended the program; input:", typed);
-        const Shown shown = duringWait.value_or(shownBy(window));
+        const Shown shown = duringWait.value_or(testsupport::stateOf(window));
         if (duringWait)
             showAgain();
 
@@ -275,9 +250,9 @@ private:
                 fail("refusal of 300 rows or fewer, or without the red lamp:", shown.text1);
             return;
         }
-        if (shown.entries < 1 || shown.entries > 300 || !shown.green || shown.red)
+        if (shown.entries.size() < 1 || shown.entries.size() > 300 || !shown.green || shown.red)
             fail("a search found rows but the list is not filled:", shown.comboText);
-        if (shown.entries == 1) {
+        if (shown.entries.size() == 1) {
             // The details of the one entry listed, under its own name.
             const QString name = shown.comboText.mid(7);
             const bool detail = shown.label3Shown && !shown.text1Shown
@@ -292,8 +267,8 @@ private:
             QStringLiteral("^(\\d+) (?:COMUNI TROVATI|COMUN[EI] e (\\d+) STAT[OI] trovati|STATI trovati) "));
         const QRegularExpressionMatch m = counts.match(shown.text1);
         const int total = m.captured(1).toInt() + m.captured(2).toInt();
-        if (!shown.text1Shown || shown.label3Shown || !shown.dettagli || !m.hasMatch() || total != shown.entries
-            || !shown.text1.endsWith(lookup::kSelectionSentence))
+        if (!shown.text1Shown || shown.label3Shown || !shown.dettagliEnabled || !m.hasMatch()
+            || total != shown.entries.size() || !shown.text1.endsWith(lookup::kSelectionSentence))
             fail("rows found but no summary that counts them:", shown.text1);
     }
 
@@ -331,7 +306,7 @@ private:
         } else {
             Shown unchanged = before;
             unchanged.comboText = shown.comboText;
-            unchanged.dettagli = shown.dettagli;
+            unchanged.dettagliEnabled = shown.dettagliEnabled;
             if (shown != unchanged)
                 fail("DETTAGLI without a known identifier changed the window:", typed);
         }
@@ -343,7 +318,7 @@ private:
         if (now.size() != m_info.size() || now.lastModified() != m_info.lastModified())
             fail("the gazetteer was written to");
         if (++m_commands % 256 == 0) {
-            if (hashOf(m_path) != m_hash)
+            if (fileHash(m_path) != m_hash)
                 fail("the gazetteer's bytes changed");
             for (const char* suffix : {"-journal", "-wal", "-shm"}) {
                 if (QFileInfo::exists(m_path + QLatin1String(suffix)))
