@@ -4,6 +4,7 @@
 // and the details in lookup/.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QPixmap>
 #include <QWidget>
 

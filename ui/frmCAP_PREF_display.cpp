@@ -6,7 +6,6 @@
 #include "ui/PictureBox.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QLabel>
@@ -73,23 +72,33 @@ void frmCAP_PREF::non_trovato()
 
 void frmCAP_PREF::tempo()
 {
-    // A monotonic clock, and a timer that is only a wake-up call: the clock
-    // decides, so an early timer just starts a wait for the rest.
-    QElapsedTimer clock;
-    clock.start();
+    // One deadline serves every timed message: a message shown while a wait
+    // runs moves it later and returns, so a held key costs no stack, and the
+    // window is still cleared two seconds after the last message. The callers
+    // do nothing after this returns, so returning early shows no difference.
+    m_resetDeadline.setRemainingTime(kResetDelayMs, Qt::PreciseTimer);
+    if (m_waiting)
+        return;
+
     const QPointer<frmCAP_PREF> window(this);
-    for (qint64 elapsed = clock.elapsed(); elapsed < kResetDelayMs; elapsed = clock.elapsed()) {
-        // Every event is handled as it arrives, handlers and further waits
-        // included; a nested wait keeps this one from ending before it does.
+    m_waiting = true;
+    // A monotonic clock decides; the timer is only a wake-up call, so an early
+    // or stale one just starts a wait for what is left.
+    while (!m_resetDeadline.hasExpired()) {
         QEventLoop wait;
         const EndWaitWhenHidden endOnHide(this, &wait);
         connect(this, &QObject::destroyed, &wait, &QEventLoop::quit);
-        QTimer::singleShot(int(kResetDelayMs - elapsed), Qt::PreciseTimer, &wait, &QEventLoop::quit);
+        QTimer::singleShot(int(m_resetDeadline.remainingTime()), Qt::PreciseTimer, &wait, &QEventLoop::quit);
         wait.exec();
-        // Closed meanwhile: the program is ending, and the window stays as it is.
-        if (!window || !window->isVisible())
+        if (!window)
             return;
+        // Closed meanwhile: the program is ending, and the window stays as it is.
+        if (!isVisible()) {
+            m_waiting = false;
+            return;
+        }
     }
+    m_waiting = false;
     pic_off();
     pulisci();
 }

@@ -9,11 +9,13 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -60,6 +62,50 @@ void pressDettagliWithEmptyList(frmCAP_PREF& window)
     QTest::mouseClick(window.Command6, Qt::LeftButton);
 }
 
+// Counts the Enter presses a field handles, notes what the message area shows
+// once the last one has been handled, and when the area is cleared, counted
+// from the moment the last press arrived.
+class PressRecorder final : public QObject {
+public:
+    PressRecorder(QLineEdit* field, QPlainTextEdit* messages, int presses) : m_messages(messages), m_presses(presses)
+    {
+        field->installEventFilter(this);
+        messages->installEventFilter(this);
+    }
+
+    int count() const { return m_count; }
+    QString messageAtLastPress() const { return m_messageAtLastPress; }
+    const QList<qint64>& clearings() const { return m_clearings; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_messages) {
+            if (event->type() == QEvent::Hide)
+                m_clearings.append(m_sinceLastPress.elapsed());
+        } else if (event->type() == QEvent::KeyPress) {
+            m_sinceLastPress.start();
+            // Counted once the field's handler has run, which may itself run
+            // the presses still queued inside its wait.
+            QTimer::singleShot(0, this, [this] { noteHandled(); });
+        }
+        return false;
+    }
+
+private:
+    void noteHandled()
+    {
+        if (++m_count == m_presses)
+            m_messageAtLastPress = m_messages->isVisible() ? m_messages->toPlainText() : QString();
+    }
+
+    QPlainTextEdit* m_messages;
+    int m_presses;
+    int m_count = 0;
+    QString m_messageAtLastPress;
+    QElapsedTimer m_sinceLastPress;
+    QList<qint64> m_clearings;
+};
+
 } // namespace
 
 class DisplayTest final : public QObject {
@@ -74,6 +120,8 @@ private slots:
     void timedResetWaitsTwoSeconds();
     void commandsDuringTheWaitAreClearedAtItsEnd();
     void nestedWaitsClearAfterTheLastMessage();
+    void heldEnterKeepsOneWait_data();
+    void heldEnterKeepsOneWait();
     void closingDuringAWaitEndsIt_data();
     void closingDuringAWaitEndsIt();
     void destroyingTheWindowDuringAWait();
@@ -193,21 +241,24 @@ void DisplayTest::nestedWaitsClearAfterTheLastMessage()
     auto window = uitest::showWindow();
     Observer observer(window.get());
     const QString second = QStringLiteral("Nessun comune trovato con C.A.P. = '99999', riprova!");
-    std::optional<qint64> innerEnded;
+    std::optional<qint64> secondShown;
+    std::optional<qint64> secondReturned;
     observer.at(1000, [&] {
+        secondShown = observer.elapsed();
         window->Text1->setPlainText(second);
         window->non_trovato();
-        innerEnded = observer.elapsed();
+        secondReturned = observer.elapsed();
     });
     observer.at(2300);
     observer.at(3600);
     pressDettagliWithEmptyList(*window);
-    const qint64 outerEnded = observer.elapsed();
+    const qint64 waitEnded = observer.elapsed();
 
-    QVERIFY(innerEnded.has_value());
-    QVERIFY2(*innerEnded >= 3000, qPrintable(QString::number(*innerEnded)));
-    // The outer wait cannot end before the inner one.
-    QVERIFY(outerEnded >= *innerEnded);
+    // The second message moves the running wait's end; its own call does not
+    // start a wait inside the first one.
+    QVERIFY(secondShown.has_value() && secondReturned.has_value());
+    QVERIFY2(*secondReturned - *secondShown < 500, qPrintable(QString::number(*secondReturned - *secondShown)));
+    QVERIFY2(waitEnded >= *secondShown + 2000, qPrintable(QString::number(waitEnded)));
     QTRY_VERIFY(observer.seen(3600).has_value());
 
     // The first message's two seconds are over, the second's are not.
@@ -216,6 +267,45 @@ void DisplayTest::nestedWaitsClearAfterTheLastMessage()
     QVERIFY(at2300.text1Shown);
     QVERIFY(at2300.red);
     QCOMPARE(*observer.seen(3600), uitest::emptyDisplay());
+    QCOMPARE(uitest::displayOf(*window), uitest::emptyDisplay());
+}
+
+void DisplayTest::heldEnterKeepsOneWait_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("failing search") << "qqqq" << "Nessun comune trovato con comune = 'qqqq', riprova!";
+    QTest::newRow("empty field, the prompt") << "" << "Inserisci il comune!";
+}
+
+void DisplayTest::heldEnterKeepsOneWait()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY2(uitest::openGazetteer(dir.filePath(QStringLiteral("g.db")),
+                                   QStringLiteral("INSERT INTO tab_comuni (idComuni, ComuneoStato) VALUES (1, 'Roma');"),
+                                   &error),
+             qPrintable(error));
+    auto window = uitest::showWindow();
+    QLineEdit* field = window->txtfields[1];
+    field->setText(typed);
+
+    // A held key: the repeats arrive while the first one's message waits.
+    constexpr int kPresses = 6000;
+    PressRecorder presses(field, window->Text1, kPresses);
+    for (int press = 0; press < kPresses; ++press) {
+        QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
+                                                         QStringLiteral("\r"), press > 0));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(presses.count() == kPresses, 120000);
+    QCOMPARE(presses.messageAtLastPress(), message);
+    // Cleared once, two seconds after the last press and never before.
+    QTRY_VERIFY_WITH_TIMEOUT(!presses.clearings().isEmpty(), 10000);
+    QCOMPARE(presses.clearings().size(), 1);
+    const qint64 cleared = presses.clearings().front();
+    QVERIFY2(cleared >= 2000 && cleared < 4000, qPrintable(QString::number(cleared)));
     QCOMPARE(uitest::displayOf(*window), uitest::emptyDisplay());
 }
 
