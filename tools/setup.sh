@@ -8,7 +8,7 @@ packages=(
     libsqlite3-dev
     fonts-liberation2
     clang libclang-rt-14-dev
-    xvfb xauth
+    xvfb xauth openbox x11-utils xdotool
     desktop-file-utils appstream dpkg-dev file
 )
 

@@ -1,6 +1,7 @@
 #include "ui/frmCAP_PREF.h"
 
 #include "ui/CommandButton.h"
+#include "ui/FatalError.h"
 #include "ui/PictureBox.h"
 #include "ui/Twips.h"
 
@@ -251,8 +252,6 @@ void frmCAP_PREF::chainTabOrder()
         Combo1, Command6, Command3, txtfields[2], Picture5, Command7, Text1};
     for (auto widget = cycle.begin(); std::next(widget) != cycle.end(); ++widget)
         setTabOrder(*widget, *std::next(widget));
-    // The first field takes the focus when the window first becomes active.
-    txtfields[1]->setFocus(Qt::OtherFocusReason);
 }
 
 void frmCAP_PREF::nameForScreenReaders()
@@ -290,15 +289,52 @@ std::int16_t frmCAP_PREF::fieldIndex(const QObject* object) const
 
 void frmCAP_PREF::setVisible(bool visible)
 {
-    if (visible && !m_loaded) {
+    const bool firstShow = visible && !m_loaded;
+    if (firstShow) {
         m_loaded = true;
         Form_Load();
-        if (const QScreen* screen = this->screen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - QPoint(width() / 2, height() / 2));
-        }
+        m_centring = true;
+        centreOnScreen();
     }
     QWidget::setVisible(visible);
+    if (firstShow)
+        showFirstView();
+}
+
+void frmCAP_PREF::showFirstView()
+{
+    // The first view must not wait for the window to be activated: where
+    // nothing activates a new window, the focus event of the comune field
+    // would come only with the first click. Its visit is made here, once; the
+    // activation that may follow returns the focus to the field and clears
+    // nothing more.
+    txtfields[1]->setFocus(Qt::OtherFocusReason);
+    if (txtfields[1]->hasFocus())
+        return; // the field's focus handler has cleared the window
+    ui::guarded([this] { txtFields_GotFocus(1); });
+    m_deactivatedField = 1;
+}
+
+void frmCAP_PREF::centreOnScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    // Before the desktop has framed the window its frame is the client area;
+    // once the frame is known the window is placed again, frame included.
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    move(pos() + area.center() - frame.center());
+}
+
+void frmCAP_PREF::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The window manager has put its frame round the window: centre the whole.
+    if (m_centring && frameGeometry().size() != size()) {
+        m_centring = false;
+        centreOnScreen();
+    }
 }
 
 void frmCAP_PREF::paintEvent(QPaintEvent*)

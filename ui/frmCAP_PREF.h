@@ -85,13 +85,21 @@ private:
     void nameForScreenReaders();
     void bindEvents();
     void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showFirstView();
+    void centreOnScreen();
 
     // 1 to 3 for the input fields, 0 for anything else.
     std::int16_t fieldIndex(const QObject* object) const;
 
     bool m_loaded = false;
+    // Shown, but not yet centred with the frame the desktop puts round it.
+    bool m_centring = false;
     QPixmap m_background;
     // The field that lost the focus when the window was deactivated: getting
     // it back on reactivation is no new visit and clears nothing.
     std::int16_t m_deactivatedField = 0;
+    // The timed reset: whether a wait is running, and when it clears the window.
+    bool m_waiting = false;
+    QDeadlineTimer m_resetDeadline;
 };
