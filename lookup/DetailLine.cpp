@@ -4,16 +4,27 @@ namespace lookup {
 
 DetailRow DetailRow::fromRecordset(const dao::Recordset& recordset)
 {
+    // Only the fields the row's form shows are read: a gazetteer of one's own
+    // may lack a column that only the other form uses.
     auto field = [&](QStringView name) { return recordset.Fields(name).Value; };
-    return {
-        field(u"ComuneoStato"), field(u"provinciaostato"), field(u"taragoiso2"), field(u"codicecap"),
-        field(u"prefisso"),     field(u"codiceASL"),       field(u"capoluogo"),  field(u"iso3"),
-    };
+    DetailRow row;
+    row.capoluogo = field(u"capoluogo");
+    row.ComuneoStato = field(u"ComuneoStato");
+    row.provinciaostato = field(u"provinciaostato");
+    if (row.isState()) {
+        row.iso3 = field(u"iso3");
+    } else {
+        row.taragoiso2 = field(u"taragoiso2");
+        row.codicecap = field(u"codicecap");
+        row.prefisso = field(u"prefisso");
+    }
+    row.codiceASL = field(u"codiceASL");
+    return row;
 }
 
 QString detailLine(const DetailRow& row, const QString& regionName)
 {
-    if (row.capoluogo.equals(2)) {
+    if (row.isState()) {
         return QStringLiteral("Stato ") + row.ComuneoStato.concatText() + QStringLiteral("  < ")
                + row.provinciaostato.concatText() + QStringLiteral(" >") + QStringLiteral("  (")
                + row.iso3.concatText() + QStringLiteral(") ") + row.codiceASL.concatText();

@@ -25,7 +25,10 @@ struct DetailRow {
     dao::FieldValue capoluogo;
     dao::FieldValue iso3;
 
-    // The fields of the recordset's current row.
+    // A foreign state takes the state form, every other row the comune form.
+    bool isState() const { return capoluogo.equals(2); }
+
+    // The fields of the recordset's current row that its form shows.
     static DetailRow fromRecordset(const dao::Recordset& recordset);
 };
 

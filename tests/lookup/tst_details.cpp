@@ -4,6 +4,8 @@
 #include "tests/lookup/WindowFixture.h"
 
 #include "app/Module1.h"
+#include "data/Database.h"
+#include "tests/support/FixtureDatabase.h"
 #include "lookup/ListEntry.h"
 #include "ui/CommandButton.h"
 
@@ -24,6 +26,8 @@ private slots:
     void detailsOfTheListText_data();
     void detailsOfTheListText();
     void dettagliButtonShowsTheChosenEntry();
+    void formReadsOnlyItsOwnFields_data();
+    void formReadsOnlyItsOwnFields();
 
 private:
     QTemporaryDir m_dir;
@@ -146,6 +150,45 @@ void tst_Details::dettagliButtonShowsTheChosenEntry()
     QVERIFY(state.dettagliEnabled);
     QCOMPARE(state.entries.size(), 3);
     QCOMPARE(Module1::num_risultati, 1);
+}
+
+void tst_Details::formReadsOnlyItsOwnFields_data()
+{
+    QTest::addColumn<QString>("missing"); // the column the gazetteer lacks
+    QTest::addColumn<QString>("listText");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("comune, no iso3")
+        << "iso3" << "1"
+        << "Comune di Roma, Provincia di Roma (RM)  Regione: Lazio CAP: 00100 Prefisso telefonico: 06"
+           "  - Codice ASL: 120201 <CAPOLUOGO> ";
+    QTest::newRow("state, no taragoiso2") << "taragoiso2" << "9033" << "Stato Francia  < Europa >  (FRA) Z110";
+    QTest::newRow("state, no codicecap") << "codicecap" << "9033" << "Stato Francia  < Europa >  (FRA) Z110";
+}
+
+void tst_Details::formReadsOnlyItsOwnFields()
+{
+    QFETCH(QString, missing);
+    QFETCH(QString, listText);
+    QFETCH(QString, line);
+
+    // A gazetteer of one's own without a column that only the other form shows.
+    const dao::DatabaseRef fixture = Module1::db_comuni;
+    const QString path = m_dir.filePath(QStringLiteral("without-%1.db").arg(missing));
+    QString error;
+    QVERIFY2(testsupport::createDatabase(path,
+                                         QString::fromLatin1(testsupport::kPlainSchema)
+                                             + QString::fromUtf8(kFixtureRows)
+                                             + QStringLiteral("ALTER TABLE tab_comuni DROP COLUMN %1;").arg(missing),
+                                         &error),
+             qPrintable(error));
+    Module1::db_comuni = dao::DBEngine().OpenDatabase(path);
+
+    frmCAP_PREF& window = *m_window;
+    window.Combo1->setEditText(listText);
+    QTest::mouseClick(window.Command6, Qt::LeftButton);
+    Module1::db_comuni = fixture;
+    QCOMPARE(stateOf(window).label3, line);
+    QVERIFY(stateOf(window).label3Shown);
 }
 
 QTEST_MAIN(tst_Details)
