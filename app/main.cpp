@@ -4,7 +4,12 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    // The program reads no command line: the toolkit gets the program's name
+    // alone, so that none of its options (-reverse, -style, ...) changes the window.
+    char fallbackName[] = "tarvosil2";
+    char* toolkitArguments[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    int toolkitArgumentCount = 1;
+    QApplication application(toolkitArgumentCount, toolkitArguments);
     Module1::Main();
     return QApplication::exec();
 }

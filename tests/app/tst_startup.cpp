@@ -124,9 +124,16 @@ void tst_Startup::badGazetteerEndsTheProgram_data()
     QTest::addColumn<bool>("present");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing") << false << QByteArray() << "unable to open database file";
-    QTest::newRow("empty") << true << QByteArray() << "not a database";
-    QTest::newRow("text file") << true << QByteArray("Roma;RM;00100\n").repeated(100) << "not a database";
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("missing") << false << QByteArray() << "unable to open database file" << QStringList();
+    QTest::newRow("empty") << true << QByteArray() << "not a database" << QStringList();
+    QTest::newRow("text file") << true << QByteArray("Roma;RM;00100\n").repeated(100) << "not a database"
+                               << QStringList();
+    // The program reads no command line: not even the toolkit's own options
+    // reach the toolkit, or this one would end the run before start-up.
+    QTest::newRow("missing, toolkit options on the command line")
+        << false << QByteArray() << "unable to open database file"
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("no-such-platform"), QStringLiteral("-reverse")};
 }
 
 void tst_Startup::badGazetteerEndsTheProgram()
@@ -134,11 +141,12 @@ void tst_Startup::badGazetteerEndsTheProgram()
     QFETCH(bool, present);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
+    QFETCH(QStringList, arguments);
     QTemporaryDir programDir;
     QVERIFY(installCopy(programDir.path(), present ? &bytes : nullptr));
 
     QProcess program;
-    program.start(QDir(programDir.path()).filePath(QStringLiteral("tarvosil2")), {});
+    program.start(QDir(programDir.path()).filePath(QStringLiteral("tarvosil2")), arguments);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
