@@ -37,9 +37,10 @@ void requireUtf8(QByteArrayView bytes, const QString& fileName)
 
 class Parser {
 public:
-    Parser(QByteArrayView bytes, const QString& fileName)
+    Parser(QByteArrayView bytes, const QString& fileName, char delimiter)
         : m_bytes(bytes)
         , m_fileName(fileName)
+        , m_delimiter(delimiter)
     {
     }
 
@@ -53,7 +54,7 @@ public:
             result.fields.append(field());
             if (atEnd())
                 return result;
-            if (m_bytes[m_pos] == ',') {
+            if (m_bytes[m_pos] == m_delimiter) {
                 ++m_pos;
                 continue;
             }
@@ -92,7 +93,7 @@ private:
         const qsizetype start = m_pos;
         while (!atEnd()) {
             const char c = m_bytes[m_pos];
-            if (c == ',' || c == '\n' || c == '\r')
+            if (c == m_delimiter || c == '\n' || c == '\r')
                 break;
             if (c == '"')
                 fail(m_line, "double quote inside a field that does not start with one");
@@ -119,20 +120,21 @@ private:
             }
             content.append(c);
         }
-        if (!atEnd() && peek() != ',' && peek() != '\n' && peek() != '\r')
+        if (!atEnd() && peek() != m_delimiter && peek() != '\n' && peek() != '\r')
             fail(m_line, "text after the closing quote of a field");
         return QString::fromUtf8(content);
     }
 
     QByteArrayView m_bytes;
     const QString& m_fileName;
+    char m_delimiter;
     qsizetype m_pos = 0;
     int m_line = 1;
 };
 
 } // namespace
 
-CsvTable CsvTable::parse(QByteArrayView bytes, const QString& fileName)
+CsvTable CsvTable::parse(QByteArrayView bytes, const QString& fileName, char delimiter)
 {
     if (bytes.startsWith(kUtf8Bom))
         bytes = bytes.sliced(kUtf8Bom.size());
@@ -140,7 +142,7 @@ CsvTable CsvTable::parse(QByteArrayView bytes, const QString& fileName)
 
     CsvTable table;
     table.m_fileName = fileName;
-    Parser parser(bytes, fileName);
+    Parser parser(bytes, fileName, delimiter);
     if (parser.atEnd())
         throw GeneratorError(fileName, 1, QStringLiteral("file is empty: no header row"));
 

@@ -20,7 +20,8 @@ struct CsvRecord {
 class CsvTable {
 public:
     // Every record has as many fields as the header. Throws GeneratorError.
-    static CsvTable parse(QByteArrayView bytes, const QString& fileName);
+    // ISTAT's own lists separate fields with ';' where RFC 4180 uses ','.
+    static CsvTable parse(QByteArrayView bytes, const QString& fileName, char delimiter = ',');
     static CsvTable read(const QString& path);
 
     const QString& fileName() const noexcept { return m_fileName; }

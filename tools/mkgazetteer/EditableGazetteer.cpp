@@ -1,0 +1,138 @@
+#include "tools/mkgazetteer/EditableGazetteer.h"
+
+#include "tools/mkgazetteer/CsvTable.h"
+#include "tools/mkgazetteer/GeneratorError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace mkgazetteer {
+
+namespace {
+
+const QStringList kComuniColumns = {
+    QStringLiteral("id"),        QStringLiteral("istat"),     QStringLiteral("nome"),
+    QStringLiteral("provincia"), QStringLiteral("sigla"),     QStringLiteral("codice_regione"),
+    QStringLiteral("cap"),       QStringLiteral("cap_tutti"), QStringLiteral("prefisso"),
+    QStringLiteral("codice_asl"), QStringLiteral("capoluogo"), QStringLiteral("codice_catastale")};
+
+class IdentifierRegister {
+public:
+    std::int64_t take(const CsvTable& table, const CsvRecord& record)
+    {
+        static const QRegularExpression kFourDigits(QStringLiteral("^[0-9]{1,4}$"));
+        const QString text = record.fields[table.column(QStringLiteral("id"))];
+        if (!kFourDigits.match(text).hasMatch())
+            throw GeneratorError(table.fileName(), record.line,
+                                 QStringLiteral("id \"%1\" is not 1 to 4 decimal digits").arg(text));
+        const std::int64_t id = text.toLongLong();
+        const QString where = QStringLiteral("%1:%2").arg(table.fileName()).arg(record.line);
+        const auto [it, inserted] = m_seen.try_emplace(id, where);
+        if (!inserted)
+            throw GeneratorError(table.fileName(), record.line,
+                                 QStringLiteral("duplicate identifier %1 (already used at %2)").arg(id).arg(it->second));
+        return id;
+    }
+
+private:
+    std::map<std::int64_t, QString> m_seen;
+};
+
+std::vector<ComuneRow> readComuneRows(const QString& path, IdentifierRegister& identifiers)
+{
+    const CsvTable table = CsvTable::read(path);
+    std::vector<qsizetype> at;
+    for (const QString& column : kComuniColumns)
+        at.push_back(table.column(column));
+    std::vector<ComuneRow> rows;
+    rows.reserve(table.records().size());
+    for (const CsvRecord& record : table.records()) {
+        const QStringList& f = record.fields;
+        ComuneRow row;
+        row.line = record.line;
+        row.id = identifiers.take(table, record);
+        row.istat = f[at[1]];
+        row.nome = f[at[2]];
+        row.provincia = f[at[3]];
+        row.sigla = f[at[4]];
+        row.codiceRegione = f[at[5]];
+        row.cap = f[at[6]];
+        row.capTutti = f[at[7]];
+        row.prefisso = f[at[8]];
+        row.codiceAsl = f[at[9]];
+        row.capoluogo = f[at[10]];
+        row.codiceCatastale = f[at[11]];
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QByteArray csvField(const QString& value)
+{
+    QByteArray bytes = value.toUtf8();
+    if (!bytes.contains(',') && !bytes.contains('"') && !bytes.contains('\n') && !bytes.contains('\r'))
+        return bytes;
+    bytes.replace("\"", "\"\"");
+    return '"' + bytes + '"';
+}
+
+void appendRecord(QByteArray& out, const QStringList& fields)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            out.append(',');
+        out.append(csvField(fields[i]));
+    }
+    out.append('\n');
+}
+
+} // namespace
+
+EditableGazetteer readEditableGazetteer(const QString& directory)
+{
+    const QDir dir(directory);
+    EditableGazetteer gazetteer;
+    IdentifierRegister identifiers;
+    gazetteer.comuni = readComuneRows(dir.filePath(kComuniFileName), identifiers);
+    if (QFile::exists(dir.filePath(kSoppressiFileName)))
+        gazetteer.soppressi = readComuneRows(dir.filePath(kSoppressiFileName), identifiers);
+
+    const CsvTable regioni = CsvTable::read(dir.filePath(kRegioniFileName));
+    const qsizetype code = regioni.column(QStringLiteral("codice_regione"));
+    const qsizetype name = regioni.column(QStringLiteral("nome"));
+    for (const CsvRecord& record : regioni.records())
+        gazetteer.regioni.emplace(record.fields[code], record.fields[name]);
+
+    const CsvTable stati = CsvTable::read(dir.filePath(kStatiFileName));
+    for (const CsvRecord& record : stati.records()) {
+        const std::int64_t id = identifiers.take(stati, record);
+        if (gazetteer.firstStateId == 0 || id < gazetteer.firstStateId)
+            gazetteer.firstStateId = id;
+    }
+    if (gazetteer.firstStateId == 0)
+        throw GeneratorError(stati.fileName(), 1, QStringLiteral("no states: the comuni's numbers have no ceiling"));
+    return gazetteer;
+}
+
+QByteArray formatComuni(const std::vector<ComuneRow>& rows)
+{
+    QByteArray out;
+    appendRecord(out, kComuniColumns);
+    for (const ComuneRow& r : rows) {
+        appendRecord(out, {QString::number(r.id), r.istat, r.nome, r.provincia, r.sigla, r.codiceRegione, r.cap,
+                           r.capTutti, r.prefisso, r.codiceAsl, r.capoluogo, r.codiceCatastale});
+    }
+    return out;
+}
+
+QByteArray formatRegioni(const std::map<QString, QString>& regioni)
+{
+    QByteArray out;
+    appendRecord(out, {QStringLiteral("codice_regione"), QStringLiteral("nome")});
+    for (const auto& [code, name] : regioni)
+        appendRecord(out, {code, name});
+    return out;
+}
+
+} // namespace mkgazetteer
