@@ -3,6 +3,7 @@
 #include "ui/CommandButton.h"
 #include "ui/FatalError.h"
 #include "ui/PictureBox.h"
+#include "ui/ScreenReader.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -268,7 +269,6 @@ void frmCAP_PREF::nameForScreenReaders()
         {Combo1, "Risultati"},
         {Command6, "Dettagli"},
         {Text1, "Messaggi"},
-        {Label3, "Scheda del risultato"},
         {Command7, "Azzera"},
         {Command1, "Informazioni sul programma"},
         {Command2, "Aiuto"},
@@ -276,6 +276,8 @@ void frmCAP_PREF::nameForScreenReaders()
     };
     for (const auto& [widget, name] : names)
         widget->setAccessibleName(QString::fromUtf8(name));
+    // Label3 has no name of its own: a screen reader reads the detail line it shows.
+    new ui::ScreenReader(*this);
 }
 
 std::int16_t frmCAP_PREF::fieldIndex(const QObject* object) const

@@ -1,7 +1,11 @@
 // What a screen reader announces for each control the user works with.
+#include "ui/PictureBox.h"
 #include "ui/frmCAP_PREF.h"
 
 #include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 #include <QtTest>
 
@@ -11,7 +15,10 @@ class tst_AccessibleNames : public QObject {
 private Q_SLOTS:
     void names_data();
     void names();
+    void listTextFieldIsNamed();
     void namesAreDistinct();
+    void picturesAreGraphics();
+    void decorationsAreLeftOut();
 
 private:
     frmCAP_PREF m_window;
@@ -30,7 +37,9 @@ void tst_AccessibleNames::names_data()
     QTest::newRow("result list") << "Combo1" << "Risultati";
     QTest::newRow("details button") << "Command6" << "Dettagli";
     QTest::newRow("message text") << "Text1" << "Messaggi";
-    QTest::newRow("detail line") << "Label3" << "Scheda del risultato";
+    QTest::newRow("red lamp") << "Picture1" << "esito: nessun risultato";
+    QTest::newRow("green lamp") << "Picture2" << "esito: risultati trovati";
+    QTest::newRow("logo") << "Picture5" << "tarvosil 2";
     QTest::newRow("clear") << "Command7" << "Azzera";
     QTest::newRow("about") << "Command1" << "Informazioni sul programma";
     QTest::newRow("help") << "Command2" << "Aiuto";
@@ -57,7 +66,42 @@ void tst_AccessibleNames::namesAreDistinct()
         QVERIFY2(!seen.contains(widget->accessibleName()), qPrintable(widget->accessibleName()));
         seen.insert(widget->accessibleName());
     }
-    QCOMPARE(seen.size(), 14);
+    QCOMPARE(seen.size(), 17);
+}
+
+void tst_AccessibleNames::listTextFieldIsNamed()
+{
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(m_window.Combo1->lineEdit());
+    QVERIFY(field);
+    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Risultato scelto"));
+}
+
+void tst_AccessibleNames::picturesAreGraphics()
+{
+    for (PictureBox* picture : {m_window.Picture1, m_window.Picture2, m_window.Picture5})
+        QCOMPARE(QAccessible::queryAccessibleInterface(picture)->role(), QAccessible::Graphic);
+}
+
+// The plain coloured labels are no objects of the window's tree; the captions
+// and the detail line's label are, the line being its name.
+void tst_AccessibleNames::decorationsAreLeftOut()
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&m_window);
+    QSet<QString> labels;
+    for (int index = 0; index < window->childCount(); ++index) {
+        QAccessibleInterface* child = window->child(index);
+        QVERIFY(child);
+        QCOMPARE(window->indexOfChild(child), index);
+        QCOMPARE(child->parent()->object(), &m_window);
+        if (qobject_cast<QLabel*>(child->object()))
+            labels.insert(child->object()->objectName());
+    }
+    const QSet<QString> expected{"Label3", "Labelpref(1)", "Labelpref(20)", "Labelpref(25)", "Labelpref(6)"};
+    QCOMPARE(labels, expected);
+
+    m_window.Label3->setText(QStringLiteral("Comune di Roma"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_window.Label3)->text(QAccessible::Name),
+             QStringLiteral("Comune di Roma"));
 }
 
 QTEST_MAIN(tst_AccessibleNames)
