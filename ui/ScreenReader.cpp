@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -152,6 +153,7 @@ void ScreenReader::nameControls()
     m_window.Picture2->setAccessibleName(QStringLiteral("esito: risultati trovati"));
     m_window.Picture5->setAccessibleName(QStringLiteral("tarvosil 2"));
     m_window.Combo1->lineEdit()->setAccessibleName(QStringLiteral("Risultato scelto"));
+    m_window.Combo1->view()->setAccessibleName(QStringLiteral("Elenco dei risultati"));
 }
 
 void ScreenReader::hideDecorations()

@@ -2,6 +2,7 @@
 #include "ui/PictureBox.h"
 #include "ui/frmCAP_PREF.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
@@ -15,7 +16,7 @@ class tst_AccessibleNames : public QObject {
 private Q_SLOTS:
     void names_data();
     void names();
-    void listTextFieldIsNamed();
+    void listPartsAreNamed();
     void namesAreDistinct();
     void picturesAreGraphics();
     void decorationsAreLeftOut();
@@ -66,14 +67,17 @@ void tst_AccessibleNames::namesAreDistinct()
         QVERIFY2(!seen.contains(widget->accessibleName()), qPrintable(widget->accessibleName()));
         seen.insert(widget->accessibleName());
     }
-    QCOMPARE(seen.size(), 17);
+    QCOMPARE(seen.size(), 18);
 }
 
-void tst_AccessibleNames::listTextFieldIsNamed()
+void tst_AccessibleNames::listPartsAreNamed()
 {
     QAccessibleInterface* field = QAccessible::queryAccessibleInterface(m_window.Combo1->lineEdit());
     QVERIFY(field);
     QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Risultato scelto"));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(m_window.Combo1->view());
+    QVERIFY(list);
+    QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Elenco dei risultati"));
 }
 
 void tst_AccessibleNames::picturesAreGraphics()
