@@ -9,6 +9,7 @@ packages=(
     fonts-liberation2
     clang libclang-rt-14-dev
     xvfb xauth openbox x11-utils xdotool
+    at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0
     desktop-file-utils appstream dpkg-dev file
 )
 

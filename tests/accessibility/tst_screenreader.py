@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""The window read through AT-SPI, as Orca reads it.
+
+The real program runs on a private desktop (Xvfb, its own session and
+accessibility buses, openbox) with Qt's AT-SPI bridge on; real key presses
+(xdotool) drive it, and an AT-SPI client reads the tree, follows the focus
+and records the events that a screen reader would present.
+
+Usage: tst_screenreader.py PATH/TO/tarvosil2
+"""
+
+import os
+import re
+import sys
+import unittest
+
+import desktop_session
+from desktop_session import DesktopSession, MissingTool
+
+APPLICATION = "tarvosil2"
+
+# Every object that can take the focus, as the screen reader names it.
+FOCUSABLE = sorted([
+    ("text", "Comune"), ("text", "CAP"), ("text", "Prefisso"),
+    ("push button", "Cerca per comune"), ("push button", "Cerca per CAP"), ("push button", "Cerca per prefisso"),
+    ("combo box", "Risultati"), ("list", "Elenco dei risultati"), ("text", "Risultato scelto"),
+    ("push button", "Dettagli"), ("text", "Messaggi"),
+    ("push button", "Azzera"), ("push button", "Informazioni sul programma"), ("push button", "Aiuto"),
+    ("push button", "Esci"),
+    ("image", "esito: nessun risultato"), ("image", "esito: risultati trovati"), ("image", "tarvosil 2"),
+])
+
+RED = "esito: nessun risultato"
+GREEN = "esito: risultati trovati"
+
+ROMA = ("Comune di Roma, Provincia di Roma (RM)  Regione: Lazio CAP: 00100 Prefisso telefonico: 06"
+        "  - Codice ASL: 120201 <CAPOLUOGO> ")
+
+# Tab from the comune field while the detail line of Roma is shown. Entering
+# the prefix field clears the window, so the lamp and DETTAGLI drop out of the
+# rest of the cycle, and the hidden message text is never reached.
+TAB_CYCLE_AFTER_DETAILS = [
+    ("image", GREEN),
+    ("push button", "Informazioni sul programma"),
+    ("push button", "Aiuto"),
+    ("push button", "Cerca per CAP"),
+    ("push button", "Cerca per prefisso"),
+    ("push button", "Esci"),
+    ("text", "Prefisso"),
+    ("combo box", "Risultati"),
+    ("push button", "Cerca per comune"),
+    ("text", "CAP"),
+    ("image", "tarvosil 2"),
+    ("push button", "Azzera"),
+    ("text", "Comune"),
+]
+
+# Each outcome of a search typed in the comune field and sent with Enter:
+# what the screen reader is told, the lamp that goes with it, and whether the
+# window clears itself two seconds later.
+OUTCOMES = [
+    ("prompt", "", re.escape("Inserisci il comune!"), None, True),
+    ("not found", "zzzz", re.escape("Nessun comune trovato con comune = 'zzzz', riprova!"), RED, True),
+    ("refusal", "s*", re.escape("Non è permesso avere più di 300 risultati, la tua ricerca ne ha trovati ")
+     + r"\d+" + re.escape(", ritenta restringendo la ricerca inserendo più lettere! "), RED, False),
+    ("summary", "bologna*", re.escape("2 COMUNI TROVATI con i parametri inseriti.  ...Seleziona qui sopra quello "
+                                      "che vuoi visualizzare e premi il pulsante 'DETTAGLI'. "), GREEN, False),
+    ("detail line", "roma", re.escape(ROMA), GREEN, False),
+]
+
+
+class ScreenReaderTest(unittest.TestCase):
+    executable = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = DesktopSession()
+        try:
+            cls.session.export()
+            import screen_reader_client
+            cls.client = screen_reader_client
+            cls.log = screen_reader_client.EventLog(APPLICATION)
+            cls.program = cls.session.start_program(cls.executable)
+            cls.app = screen_reader_client.find_application(APPLICATION)
+            cls.frame = cls.client.wait_for(lambda: cls.top_frame(), "the window in the tree")
+            cls.client.wait_for(lambda: cls.focused() == ("text", "Comune"), "the focus in the comune field")
+        except BaseException:
+            cls.session.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.log.close()
+        cls.session.close()
+
+    # Reading ------------------------------------------------------------------
+
+    @classmethod
+    def top_frame(cls):
+        for index in range(cls.app.get_child_count()):
+            child = cls.app.get_child_at_index(index)
+            if child is not None and child.get_role_name() == "frame":
+                return child
+        return None
+
+    @classmethod
+    def tree(cls):
+        return cls.client.walk(cls.frame)
+
+    @classmethod
+    def focused(cls):
+        node = cls.client.focused_object(cls.frame)
+        return (node.role, node.name) if node else None
+
+    def node(self, role, name):
+        for node in self.tree():
+            if node.role == role and node.name == name:
+                return node
+        self.fail(f"no {role} {name!r} in the tree")
+
+    def notification(self):
+        nodes = [node for node in self.tree() if node.role == "notification"]
+        self.assertEqual(len(nodes), 1, "one notification stands for the message area")
+        return nodes[0]
+
+    def wait_for_event(self, what, predicate):
+        def found():
+            return next((event for event in self.log.events if predicate(event)), None)
+        return self.client.wait_for(found, what)
+
+    # Driving ------------------------------------------------------------------
+
+    def press(self, key):
+        """Presses a key and waits until the focus has moved if it is Tab."""
+        self.log.clear()
+        self.session.key(key)
+
+    def tab(self, key="Tab"):
+        self.press(key)
+        event = self.wait_for_event(
+            "the focus to move",
+            lambda event: event.type == "object:state-changed:focused" and event.detail1 == 1)
+        return (event.role, event.name)
+
+    def start_empty_in_comune(self):
+        """Brings the focus back into the comune field, which clears the window."""
+        for _ in range(len(TAB_CYCLE_AFTER_DETAILS) + 4):
+            if self.focused() == ("text", "Comune"):
+                break
+            self.tab()
+        self.assertEqual(self.focused(), ("text", "Comune"))
+        if self.notification().name:
+            self.tab("shift+Tab")
+            self.tab()
+        self.client.wait_for(lambda: self.notification().name == "", "the window to be cleared")
+
+    def search(self, typed):
+        if typed:
+            self.session.type(typed)
+            self.client.wait_for(lambda: self.node("text", "Comune").text == typed, "the typed text")
+        self.press("Return")
+
+    # Checks -------------------------------------------------------------------
+
+    def test_1_tree(self):
+        """Every focusable object has an Italian name and a fitting role; no
+        decorative label is left in the tree."""
+        self.start_empty_in_comune()
+        nodes = self.tree()
+        focusable = sorted((node.role, node.name) for node in nodes if "focusable" in node.states)
+        self.assertEqual(focusable, FOCUSABLE)
+        self.assertEqual([node for node in nodes if "focusable" in node.states and not node.name], [])
+        labels = sorted(node.name for node in nodes if node.role == "label")
+        # The captions, and the detail line's label, empty while the window is.
+        self.assertEqual(labels, ["", "   Risultati", "CAP", "Comune", "Prefisso"])
+        self.assertEqual(self.frame.get_name(), "tarvosil 2")
+
+    def test_2_focus_chain(self):
+        """Tab goes the window's way, and every stop is named as the screen reader says it."""
+        self.start_empty_in_comune()
+        self.search("roma")
+        self.client.wait_for(lambda: self.notification().name == ROMA, "the detail line")
+        heard = []
+        for _ in range(len(TAB_CYCLE_AFTER_DETAILS) + 2):
+            heard.append(self.tab())
+            if heard[-1] == ("text", "Comune"):
+                break
+        self.assertEqual(heard, TAB_CYCLE_AFTER_DETAILS)
+        # Shift+Tab runs the cycle backwards.
+        self.assertEqual(self.tab("shift+Tab"), ("push button", "Azzera"))
+        self.assertEqual(self.tab(), ("text", "Comune"))
+
+    def test_3_outcomes(self):
+        """Each outcome of a search reaches the screen reader while the focus
+        stays in the field: a notification shown with the message, which Orca
+        speaks, and the lamp's description."""
+        for name, typed, message, lamp, timed in OUTCOMES:
+            with self.subTest(name):
+                self.start_empty_in_comune()
+                self.search(typed)
+                event = self.wait_for_event(
+                    "the notification of the " + name,
+                    lambda event: event.type == "object:state-changed:showing" and event.role == "notification"
+                    and event.detail1 == 1)
+                self.assertRegex(event.name, "^" + message + "$")
+                self.assertEqual(self.focused(), ("text", "Comune"), "the focus stays in the field")
+                shown = {node.name: node.description for node in self.tree()
+                         if node.role == "image" and "showing" in node.states and node.name != "tarvosil 2"}
+                self.assertEqual(shown, {lamp: event.name} if lamp else {})
+                if timed:
+                    # The timed reset takes the message away again, silently.
+                    self.client.wait_for(lambda: self.notification().name == "", "the timed reset")
+
+    def test_4_details_and_list_by_keyboard(self):
+        """The detail line and the list can be read from the keyboard: the
+        line is the name of the label showing it and the description of the
+        lit lamp, which Tab reaches; the list's entries are in the tree."""
+        self.start_empty_in_comune()
+        self.search("bologna*")
+        self.client.wait_for(lambda: self.notification().name.startswith("2 COMUNI"), "the summary")
+        entries = sorted(node.name for node in self.tree() if node.role == "list item")
+        self.assertEqual(len(entries), 2)
+        self.assertTrue(all(re.fullmatch(r"\d+ +- Bologna(no)?", entry) for entry in entries), entries)
+
+        self.start_empty_in_comune()
+        self.search("roma")
+        self.client.wait_for(lambda: self.notification().name == ROMA, "the detail line")
+        self.node("label", ROMA)
+        self.assertEqual(self.tab(), ("image", GREEN))
+        self.assertEqual(self.node("image", GREEN).description, ROMA)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    ScreenReaderTest.executable = os.path.abspath(sys.argv[1])
+    try:
+        desktop_session.require_tools()
+        import gi
+        gi.require_version("Atspi", "2.0")
+    except (MissingTool, ImportError, ValueError) as missing:
+        print(f"SKIP: the screen reader test needs {missing}; tools/setup.sh installs it")
+        return desktop_session.SKIP
+    result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
