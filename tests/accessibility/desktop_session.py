@@ -119,9 +119,18 @@ class DesktopSession:
         return result.returncode == 0 and "boolean true" in result.stdout
 
     def _start_window_manager(self):
-        self._spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # The number of desktops is published by a running window manager only.
-        wait_until(lambda: self.xdotool("get_num_desktops", check=False).returncode == 0, 20, "openbox")
+        log_path = os.path.join(self._scratch.name, "openbox.log")
+        with open(log_path, "w") as log:
+            process = self._spawn(["openbox", "--sm-disable"], stdout=log, stderr=subprocess.STDOUT)
+
+        def running():
+            if process.poll() is not None:
+                with open(log_path) as log:
+                    raise RuntimeError(f"openbox ended with {process.returncode}: {log.read().strip()}")
+            # The number of desktops is published by a running window manager only.
+            return self.xdotool("get_num_desktops", check=False).returncode == 0
+
+        wait_until(running, 30, "openbox")
 
     # What the tests use ---------------------------------------------------------
 
