@@ -1,7 +1,7 @@
 // The data layer alone, without the window: each search's query opened,
 // counted, walked back from the first row and read as the result list reads
 // it. It tells the cost of the gazetteer apart from the cost of the widgets.
-#include "app/FixedLengthText.h"
+#include "lookup/FixedLengthText.h"
 #include "bench/AllocationCounter.h"
 #include "bench/GeneratedGazetteer.h"
 #include "data/Database.h"

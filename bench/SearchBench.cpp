@@ -8,7 +8,8 @@
 //
 // The yardstick of the same run is one keystroke typed into an input field,
 // which goes through the same handler and repaint but searches nothing.
-#include "app/Module1.h"
+#include "state/Module1.h"
+#include "tests/support/WindowFixture.h"
 #include "bench/GeneratedGazetteer.h"
 #include "bench/Statistics.h"
 #include "data/Database.h"
@@ -195,17 +196,8 @@ private:
 void benchGazetteer(const QString& path, const QString& title, const QString& tag, int iterations,
                     const QString& only)
 {
-    Module1::percorso_db = path;
-    Module1::db_comuni = dao::DBEngine().OpenDatabase(path);
-    // Released by Module1::releaseAll, as at the end of the program.
-    auto* window = new frmCAP_PREF;
-    Module1::frm_principale = window;
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        std::fprintf(stderr, "the window was not exposed\n");
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window, 2000))
-        std::fprintf(stderr, "the window did not become active\n");
+    testsupport::openExistingGazetteer(path);
+    const std::unique_ptr<frmCAP_PREF> window = testsupport::showWindow();
 
     Bench bench(*window, iterations);
     std::vector<const Case*> chosen;
@@ -263,8 +255,6 @@ void benchGazetteer(const QString& path, const QString& title, const QString& ta
     std::printf("<!-- figure %s-slowest-max %.3f -->\n", t.constData(), worstMax);
     std::printf("<!-- figure %s-slowest-cpu-max %.3f -->\n\n", t.constData(), worstCpuMax);
     std::fflush(stdout);
-
-    Module1::releaseAll();
 }
 
 } // namespace

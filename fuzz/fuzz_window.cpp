@@ -22,10 +22,11 @@
 // Input: up to four commands, each a selector (comune, CAP, prefix search, or
 // DETTAGLI with a text in the result list) and a text, read as UTF-8 or as
 // UTF-16 units.
-#include "app/Module1.h"
+#include "state/Module1.h"
 #include "data/SqlFunctions.h"
 #include "lookup/Summary.h"
 #include "tests/support/FileState.h"
+#include "tests/support/WindowFixture.h"
 #include "tests/support/WindowState.h"
 #include "ui/CommandButton.h"
 #include "ui/PictureBox.h"
@@ -117,15 +118,12 @@ public:
     {
         if (!m_dir.isValid())
             fail("no temporary directory");
-        m_path = m_dir.filePath(QString::fromLatin1(Module1::kDatabaseFileName));
+        m_path = m_dir.filePath(QStringLiteral("comuni1.MDB"));
         createGazetteer();
         m_hash = fileHash(m_path);
         m_info = QFileInfo(m_path);
-        Module1::percorso_db = m_path;
-        Module1::db_comuni = dao::DBEngine().OpenDatabase(m_path);
-        m_window = std::make_unique<frmCAP_PREF>();
-        Module1::frm_principale = m_window.get();
-        showAgain();
+        testsupport::openExistingGazetteer(m_path);
+        m_window = testsupport::showWindow();
     }
 
     // One command; `selector` 0 to 2 is the search of field 1 to 3, 3 is DETTAGLI.

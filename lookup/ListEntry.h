@@ -3,7 +3,7 @@
 // those first four characters, so both directions live here.
 #pragma once
 
-#include "app/FixedLengthText.h"
+#include "lookup/FixedLengthText.h"
 #include "data/FieldValue.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "ui/FatalError.h"
 
-#include "app/Module1.h"
+#include "state/Module1.h"
 #include "ui/frmCAP_PREF.h"
 
 #include <QCoreApplication>

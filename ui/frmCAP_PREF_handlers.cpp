@@ -3,7 +3,7 @@
 // event loop.
 #include "ui/frmCAP_PREF.h"
 
-#include "app/Module1.h"
+#include "state/Module1.h"
 #include "ui/CommandButton.h"
 #include "ui/FatalError.h"
 #include "ui/FixedTexts.h"

@@ -1,7 +1,8 @@
 // The whole program on the real gazetteer, driven only by keys and clicks:
 // start-up, a search, a choice in the list, DETTAGLI, a failed search with
 // "About" pressed during its wait, and "Esci" during a wait.
-#include "app/Module1.h"
+#include "app/Module1Main.h"
+#include "state/Module1.h"
 #include "tests/support/FixtureDatabase.h"
 #include "ui/CommandButton.h"
 #include "ui/PictureBox.h"

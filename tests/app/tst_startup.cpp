@@ -1,6 +1,7 @@
 // Start-up: where the gazetteer is looked for, what a bad one does to the
 // program, and what an error inside a handler does.
-#include "app/Module1.h"
+#include "app/Module1Main.h"
+#include "state/Module1.h"
 #include "data/Database.h"
 #include "tests/support/FixtureDatabase.h"
 #include "ui/frmCAP_PREF.h"

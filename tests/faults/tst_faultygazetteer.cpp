@@ -10,7 +10,8 @@
 // program does and then types into the real window (see runAsProgram). The
 // other cases run the real executable. A case with a lock runs this executable
 // a third time, to hold the lock in another process.
-#include "app/Module1.h"
+#include "app/Module1Main.h"
+#include "state/Module1.h"
 #include "data/SqlFunctions.h"
 #include "tests/support/FixtureDatabase.h"
 #include "tests/support/FileState.h"

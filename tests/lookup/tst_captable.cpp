@@ -2,17 +2,17 @@
 // in the CAP table. A CAP written on a letter finds the city once, and its
 // detail line still shows the one CAP of codicecap. Without the table only
 // codicecap is compared.
-#include "tests/lookup/ExpectedWindow.h"
-#include "tests/lookup/WindowFixture.h"
+#include "tests/support/ExpectedWindow.h"
+#include "tests/support/WindowFixture.h"
 
-#include "app/Module1.h"
+#include "state/Module1.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace lookuptest;
+using namespace testsupport;
 
 namespace {
 

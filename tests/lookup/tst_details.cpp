@@ -1,9 +1,9 @@
 // The details of the entry named by the list's text: the identifier read back
 // from it, the row and its region, and the silent end when nothing matches.
-#include "tests/lookup/ExpectedWindow.h"
-#include "tests/lookup/WindowFixture.h"
+#include "tests/support/ExpectedWindow.h"
+#include "tests/support/WindowFixture.h"
 
-#include "app/Module1.h"
+#include "state/Module1.h"
 #include "data/Database.h"
 #include "tests/support/FixtureDatabase.h"
 #include "lookup/ListEntry.h"
@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace lookuptest;
+using namespace testsupport;
 
 class tst_Details : public QObject {
     Q_OBJECT

@@ -6,10 +6,10 @@
 // summary, a detail line, a refusal or a not-found text that shows the input
 // as typed, never an error; and the gazetteer's bytes stay as they were, with
 // no journal beside them.
-#include "tests/lookup/ExpectedWindow.h"
-#include "tests/lookup/WindowFixture.h"
+#include "tests/support/ExpectedWindow.h"
+#include "tests/support/WindowFixture.h"
 
-#include "app/Module1.h"
+#include "state/Module1.h"
 #include "tests/support/FileState.h"
 
 #include <QClipboard>
@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace lookuptest;
+using namespace testsupport;
 
 namespace {
 

@@ -1,8 +1,8 @@
 // A few searches against the gazetteer that ships with the program.
-#include "tests/lookup/ExpectedWindow.h"
-#include "tests/lookup/WindowFixture.h"
+#include "tests/support/ExpectedWindow.h"
+#include "tests/support/WindowFixture.h"
 
-#include "app/Module1.h"
+#include "state/Module1.h"
 #include "tests/support/FixtureDatabase.h"
 
 #include <QComboBox>
@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-using namespace lookuptest;
+using namespace testsupport;
 
 class tst_RealGazetteer : public QObject {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // The counts behind the result list, and a row without an identifier.
-#include "tests/lookup/WindowFixture.h"
+#include "tests/support/WindowFixture.h"
 
-#include "app/Module1.h"
+#include "state/Module1.h"
 #include "data/DaoError.h"
 
 #include <QComboBox>
@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace lookuptest;
+using namespace testsupport;
 
 class tst_ResultList : public QObject {
     Q_OBJECT

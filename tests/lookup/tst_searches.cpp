@@ -1,10 +1,10 @@
 // The three searches typed into the real window: prompt, not found, one row,
 // several rows and the refused result set, with the exact texts; the scan
 // position and the result set they leave; a search repeated in the same field.
-#include "tests/lookup/ExpectedWindow.h"
-#include "tests/lookup/WindowFixture.h"
+#include "tests/support/ExpectedWindow.h"
+#include "tests/support/WindowFixture.h"
 
-#include "app/Module1.h"
+#include "state/Module1.h"
 #include "data/DaoError.h"
 #include "ui/CommandButton.h"
 
@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace lookuptest;
+using namespace testsupport;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // What the display procedures and the handlers that call them leave on the
 // window, and the timed reset: its two seconds, nested waits, and the window
 // closed while a wait is running.
-#include "tests/ui/UiFixture.h"
+#include "tests/support/WindowFixture.h"
 
 #include "ui/CommandButton.h"
 #include "ui/FixedTexts.h"
@@ -38,10 +38,10 @@ public:
             if (action)
                 action();
             else
-                m_seen[ms] = uitest::displayOf(*m_window);
+                m_seen[ms] = testsupport::displayOf(*m_window);
         });
     }
-    std::optional<uitest::Display> seen(int ms) const
+    std::optional<testsupport::Display> seen(int ms) const
     {
         const auto found = m_seen.find(ms);
         return found == m_seen.end() ? std::nullopt : std::optional(found->second);
@@ -51,7 +51,7 @@ public:
 private:
     QPointer<frmCAP_PREF> m_window;
     QElapsedTimer m_clock;
-    std::map<int, uitest::Display> m_seen;
+    std::map<int, testsupport::Display> m_seen;
 };
 
 // DETTAGLI with nothing in the list's text field: the prompt and its wait.
@@ -129,7 +129,7 @@ private slots:
 
 void DisplayTest::cleanup()
 {
-    uitest::resetShared();
+    testsupport::resetShared();
 }
 
 void DisplayTest::commands_data()
@@ -149,15 +149,15 @@ void DisplayTest::commands()
     QFETCH(QString, button);
     QFETCH(QString, text);
 
-    auto window = uitest::showWindow();
-    uitest::fillDisplay(*window);
+    auto window = testsupport::showWindow();
+    testsupport::fillDisplay(*window);
     // A detail line on show, with the green lamp.
     window->Text1->hide();
     window->Label3->show();
-    const uitest::Display before = uitest::displayOf(*window);
+    const testsupport::Display before = testsupport::displayOf(*window);
 
-    QTest::mouseClick(uitest::control(*window, button), Qt::LeftButton);
-    uitest::Display expected = uitest::emptyDisplay();
+    QTest::mouseClick(testsupport::control(*window, button), Qt::LeftButton);
+    testsupport::Display expected = testsupport::emptyDisplay();
     if (!text.isNull()) {
         expected = before;
         expected.text1 = text;
@@ -166,27 +166,27 @@ void DisplayTest::commands()
         expected.red = false;
         expected.green = false;
     }
-    QCOMPARE(uitest::displayOf(*window), expected);
+    QCOMPARE(testsupport::displayOf(*window), expected);
     // A text is shown from its beginning.
     QCOMPARE(window->Text1->verticalScrollBar()->value(), 0);
 }
 
 void DisplayTest::azzeraEmptiesTypedListText()
 {
-    auto window = uitest::showWindow();
+    auto window = testsupport::showWindow();
     window->Combo1->setEditText(QStringLiteral("12"));
     QCOMPARE(window->Combo1->currentIndex(), -1);
     QTest::mouseClick(window->Command7, Qt::LeftButton);
     QCOMPARE(window->Combo1->currentText(), QString());
-    QCOMPARE(uitest::displayOf(*window), uitest::emptyDisplay());
+    QCOMPARE(testsupport::displayOf(*window), testsupport::emptyDisplay());
 }
 
 void DisplayTest::notFoundShowsRedLampThenEmptiesTheWindow()
 {
-    auto window = uitest::showWindow();
-    uitest::fillDisplay(*window);
+    auto window = testsupport::showWindow();
+    testsupport::fillDisplay(*window);
     window->Label3->show();
-    uitest::Display during = uitest::displayOf(*window);
+    testsupport::Display during = testsupport::displayOf(*window);
     during.comboText.clear();
     during.text1 = kPrompt;
     during.text1Shown = true;
@@ -199,12 +199,12 @@ void DisplayTest::notFoundShowsRedLampThenEmptiesTheWindow()
     pressDettagliWithEmptyList(*window);
     QVERIFY(observer.seen(500).has_value());
     QCOMPARE(*observer.seen(500), during);
-    QCOMPARE(uitest::displayOf(*window), uitest::emptyDisplay());
+    QCOMPARE(testsupport::displayOf(*window), testsupport::emptyDisplay());
 }
 
 void DisplayTest::timedResetWaitsTwoSeconds()
 {
-    auto window = uitest::showWindow();
+    auto window = testsupport::showWindow();
     Observer observer(window.get());
     observer.at(1500);
     observer.at(2600);
@@ -213,32 +213,32 @@ void DisplayTest::timedResetWaitsTwoSeconds()
     QVERIFY2(observer.elapsed() >= 2000, qPrintable(QString::number(observer.elapsed())));
     QTRY_VERIFY(observer.seen(2600).has_value());
 
-    const uitest::Display at1500 = *observer.seen(1500);
+    const testsupport::Display at1500 = *observer.seen(1500);
     QCOMPARE(at1500.text1, kPrompt);
     QVERIFY(at1500.text1Shown);
     QVERIFY(at1500.red);
-    QCOMPARE(*observer.seen(2600), uitest::emptyDisplay());
+    QCOMPARE(*observer.seen(2600), testsupport::emptyDisplay());
 }
 
 void DisplayTest::commandsDuringTheWaitAreClearedAtItsEnd()
 {
-    auto window = uitest::showWindow();
+    auto window = testsupport::showWindow();
     Observer observer(window.get());
     // The window stays live: About is shown at once, typed text goes in.
     observer.at(400, [&] { QTest::mouseClick(window->Command1, Qt::LeftButton); });
     observer.at(600, [&] { window->txtfields[2]->setText(QStringLiteral("00100")); });
     observer.at(900);
     pressDettagliWithEmptyList(*window);
-    const uitest::Display at900 = *observer.seen(900);
+    const testsupport::Display at900 = *observer.seen(900);
     QCOMPARE(at900.text1, ui::aboutText());
     QVERIFY(!at900.red);
     QCOMPARE(at900.fields.at(1), QStringLiteral("00100"));
-    QCOMPARE(uitest::displayOf(*window), uitest::emptyDisplay());
+    QCOMPARE(testsupport::displayOf(*window), testsupport::emptyDisplay());
 }
 
 void DisplayTest::nestedWaitsClearAfterTheLastMessage()
 {
-    auto window = uitest::showWindow();
+    auto window = testsupport::showWindow();
     Observer observer(window.get());
     const QString second = QStringLiteral("Nessun comune trovato con C.A.P. = '99999', riprova!");
     std::optional<qint64> secondShown;
@@ -262,12 +262,12 @@ void DisplayTest::nestedWaitsClearAfterTheLastMessage()
     QTRY_VERIFY(observer.seen(3600).has_value());
 
     // The first message's two seconds are over, the second's are not.
-    const uitest::Display at2300 = *observer.seen(2300);
+    const testsupport::Display at2300 = *observer.seen(2300);
     QCOMPARE(at2300.text1, second);
     QVERIFY(at2300.text1Shown);
     QVERIFY(at2300.red);
-    QCOMPARE(*observer.seen(3600), uitest::emptyDisplay());
-    QCOMPARE(uitest::displayOf(*window), uitest::emptyDisplay());
+    QCOMPARE(*observer.seen(3600), testsupport::emptyDisplay());
+    QCOMPARE(testsupport::displayOf(*window), testsupport::emptyDisplay());
 }
 
 void DisplayTest::heldEnterKeepsOneWait_data()
@@ -284,11 +284,11 @@ void DisplayTest::heldEnterKeepsOneWait()
     QFETCH(QString, message);
     QTemporaryDir dir;
     QString error;
-    QVERIFY2(uitest::openGazetteer(dir.filePath(QStringLiteral("g.db")),
+    QVERIFY2(testsupport::openGazetteer(dir.filePath(QStringLiteral("g.db")),
                                    QStringLiteral("INSERT INTO tab_comuni (idComuni, ComuneoStato) VALUES (1, 'Roma');"),
                                    &error),
              qPrintable(error));
-    auto window = uitest::showWindow();
+    auto window = testsupport::showWindow();
     QLineEdit* field = window->txtfields[1];
     field->setText(typed);
 
@@ -306,7 +306,7 @@ void DisplayTest::heldEnterKeepsOneWait()
     QCOMPARE(presses.clearings().size(), 1);
     const qint64 cleared = presses.clearings().front();
     QVERIFY2(cleared >= 2000 && cleared < 4000, qPrintable(QString::number(cleared)));
-    QCOMPARE(uitest::displayOf(*window), uitest::emptyDisplay());
+    QCOMPARE(testsupport::displayOf(*window), testsupport::emptyDisplay());
 }
 
 void DisplayTest::closingDuringAWaitEndsIt_data()
@@ -325,7 +325,7 @@ void DisplayTest::closingDuringAWaitEndsIt()
     QFETCH(QString, how);
     QFETCH(bool, nested);
 
-    auto window = uitest::showWindow();
+    auto window = testsupport::showWindow();
     Observer observer(window.get());
     std::optional<qint64> innerEnded;
     if (nested) {
@@ -350,7 +350,7 @@ void DisplayTest::closingDuringAWaitEndsIt()
     if (nested)
         QVERIFY(innerEnded.has_value() && *innerEnded < 1900);
     QVERIFY(!window->isVisible());
-    const uitest::Display left = uitest::displayOf(*window);
+    const testsupport::Display left = testsupport::displayOf(*window);
     QVERIFY(left.text1Shown);
     QVERIFY(left.red);
     QCOMPARE(left.text1, nested ? QStringLiteral("secondo") : kPrompt);
@@ -358,12 +358,12 @@ void DisplayTest::closingDuringAWaitEndsIt()
     // Past the time the waits would have ended: the window stays closed.
     QTest::qWait(2500);
     QVERIFY(!window->isVisible());
-    QCOMPARE(uitest::displayOf(*window), left);
+    QCOMPARE(testsupport::displayOf(*window), left);
 }
 
 void DisplayTest::destroyingTheWindowDuringAWait()
 {
-    auto window = uitest::showWindow();
+    auto window = testsupport::showWindow();
     frmCAP_PREF* raw = window.get();
     QElapsedTimer clock;
     clock.start();

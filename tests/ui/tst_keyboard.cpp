@@ -1,7 +1,7 @@
 // Which command each key starts, by the control that has the focus; the
 // focus entering an input field; Enter on buttons; and the searches that
 // Enter and the RICERCA buttons start.
-#include "tests/ui/UiFixture.h"
+#include "tests/support/WindowFixture.h"
 
 #include "ui/CommandButton.h"
 #include "ui/FixedTexts.h"
@@ -52,7 +52,7 @@ private slots:
 
 void KeyboardTest::cleanup()
 {
-    uitest::resetShared();
+    testsupport::resetShared();
 }
 
 void KeyboardTest::keys_data()
@@ -99,29 +99,29 @@ void KeyboardTest::keys()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, command);
 
-    auto window = uitest::showWindow();
-    QWidget* target = uitest::control(*window, focus);
+    auto window = testsupport::showWindow();
+    QWidget* target = testsupport::control(*window, focus);
     target->setEnabled(true);
     target->show();
     target->setFocus(Qt::OtherFocusReason);
-    uitest::fillDisplay(*window);
+    testsupport::fillDisplay(*window);
     if (command == QLatin1String("prompt"))
         window->Combo1->setEditText(QString());
-    QCOMPARE(uitest::focusedControl(*window), focus);
-    const uitest::Display before = uitest::displayOf(*window);
+    QCOMPARE(testsupport::focusedControl(*window), focus);
+    const testsupport::Display before = testsupport::displayOf(*window);
 
-    std::optional<uitest::Display> during;
-    QTimer::singleShot(500, window.get(), [&] { during = uitest::displayOf(*window); });
+    std::optional<testsupport::Display> during;
+    QTimer::singleShot(500, window.get(), [&] { during = testsupport::displayOf(*window); });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
 
-    uitest::Display expected = before;
+    testsupport::Display expected = before;
     if (command == QLatin1String("about") || command == QLatin1String("help")) {
         expected.text1 = command == QLatin1String("about") ? ui::aboutText() : ui::helpText();
         expected.text1Shown = true;
         expected.label3Shown = false;
         expected.green = false;
     } else if (command == QLatin1String("clear") || command == QLatin1String("prompt")) {
-        expected = uitest::emptyDisplay();
+        expected = testsupport::emptyDisplay();
     } else if (command == QLatin1String("exit")) {
         expected.windowShown = false;
     } else if (command == QLatin1String("typed")) {
@@ -130,7 +130,7 @@ void KeyboardTest::keys()
         else
             expected.fields[1] += QLatin1Char('a');
     }
-    QCOMPARE(uitest::displayOf(*window), expected);
+    QCOMPARE(testsupport::displayOf(*window), expected);
 
     if (command == QLatin1String("prompt")) {
         QVERIFY(during.has_value());
@@ -138,7 +138,7 @@ void KeyboardTest::keys()
         QVERIFY(during->red);
     } else if (command != QLatin1String("exit")) {
         // No command moved the focus either.
-        QCOMPARE(uitest::focusedControl(*window), focus);
+        QCOMPARE(testsupport::focusedControl(*window), focus);
     }
 }
 
@@ -156,7 +156,7 @@ void KeyboardTest::enterPressesAButtonAsSpaceDoes()
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
 
-    auto window = uitest::showWindow();
+    auto window = testsupport::showWindow();
     CommandButton* button = window->Command2;
     button->setFocus(Qt::OtherFocusReason);
     QSignalSpy clicks(button, &QAbstractButton::clicked);
@@ -186,14 +186,14 @@ void KeyboardTest::focusEnteringAField()
     QFETCH(QString, how);
     QFETCH(bool, clears);
 
-    auto window = uitest::showWindow();
+    auto window = testsupport::showWindow();
     QWidget* field = window->txtfields[1];
     if (how == QLatin1String("tab"))
         window->Command3->setFocus(Qt::OtherFocusReason);
     if (how == QLatin1String("backtab"))
         window->Combo1->setFocus(Qt::OtherFocusReason);
-    uitest::fillDisplay(*window);
-    const uitest::Display before = uitest::displayOf(*window);
+    testsupport::fillDisplay(*window);
+    const testsupport::Display before = testsupport::displayOf(*window);
 
     // The focus events the field gets, to be sure the case took its road.
     struct Reasons final : QObject {
@@ -234,7 +234,7 @@ void KeyboardTest::focusEnteringAField()
         QTRY_COMPARE(reasons.in, QList<Qt::FocusReason>{Qt::ActiveWindowFocusReason});
     }
     QTRY_VERIFY(field->hasFocus());
-    QCOMPARE(uitest::displayOf(*window), clears ? uitest::emptyDisplay() : before);
+    QCOMPARE(testsupport::displayOf(*window), clears ? testsupport::emptyDisplay() : before);
 }
 
 void KeyboardTest::firstFocusClearsWhatTheWindowHeld()
@@ -245,8 +245,8 @@ void KeyboardTest::firstFocusClearsWhatTheWindowHeld()
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTRY_COMPARE(uitest::focusedControl(window), QStringLiteral("txtfields(1)"));
-    QCOMPARE(uitest::displayOf(window), uitest::emptyDisplay());
+    QTRY_COMPARE(testsupport::focusedControl(window), QStringLiteral("txtfields(1)"));
+    QCOMPARE(testsupport::displayOf(window), testsupport::emptyDisplay());
     QVERIFY(!window.Command6->isEnabled());
 }
 
@@ -273,20 +273,20 @@ void KeyboardTest::searches()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QString error;
-    QVERIFY2(uitest::openGazetteer(dir.filePath(QStringLiteral("comuni1.MDB")), kAlfa, &error), qPrintable(error));
+    QVERIFY2(testsupport::openGazetteer(dir.filePath(QStringLiteral("comuni1.MDB")), kAlfa, &error), qPrintable(error));
 
     // Each text is found only in its own field's column, and the other fields
     // are empty: a search of another field would show its prompt instead.
-    auto window = uitest::showWindow();
+    auto window = testsupport::showWindow();
     QLineEdit* input = window->txtfields[field];
     QTest::mouseClick(input, Qt::LeftButton);
     QTest::keyClicks(input, text);
     if (button.isEmpty())
         QTest::keyClick(input, Qt::Key_Return);
     else
-        QTest::mouseClick(uitest::control(*window, button), Qt::LeftButton);
+        QTest::mouseClick(testsupport::control(*window, button), Qt::LeftButton);
 
-    const uitest::Display shown = uitest::displayOf(*window);
+    const testsupport::Display shown = testsupport::displayOf(*window);
     QCOMPARE(shown.label3, kAlfaDetails);
     QVERIFY(shown.label3Shown);
     QVERIFY(!shown.text1Shown);

@@ -1,9 +1,9 @@
 // The window as it is built: every control in its place with its caption,
 // colours, font and start state, the layering, the window's own settings and
 // the pictures.
-#include "tests/ui/UiFixture.h"
+#include "tests/support/WindowFixture.h"
 
-#include "app/Module1.h"
+#include "state/Module1.h"
 #include "ui/CommandButton.h"
 #include "ui/PictureBox.h"
 
@@ -76,7 +76,7 @@ private slots:
 
 void LayoutTest::cleanup()
 {
-    uitest::resetShared();
+    testsupport::resetShared();
 }
 
 void LayoutTest::controls_data()
@@ -156,7 +156,7 @@ void LayoutTest::controls()
     QFETCH(bool, takesFocus);
 
     frmCAP_PREF window;
-    QWidget* widget = uitest::control(window, name);
+    QWidget* widget = testsupport::control(window, name);
     QVERIFY2(widget, "no control of that name");
     QCOMPARE(QByteArray(widget->metaObject()->className()), kind);
     QCOMPARE(widget->geometry(), geometry);
@@ -219,7 +219,7 @@ void LayoutTest::captionsFit()
     frmCAP_PREF window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QWidget* widget = uitest::control(window, name);
+    QWidget* widget = testsupport::control(window, name);
     QVERIFY(widget);
 
     QRect room = widget->rect();
@@ -254,7 +254,7 @@ void LayoutTest::stacking()
 
 void LayoutTest::messageAreaFaces()
 {
-    auto window = uitest::showWindow();
+    auto window = testsupport::showWindow();
     const QPoint middle = window->Text1->geometry().center();
 
     // Both set visible: Text1 is the one seen.
@@ -394,16 +394,16 @@ void LayoutTest::lampsHiddenBeforeFirstShow()
 
 void LayoutTest::firstView()
 {
-    auto window = uitest::showWindow();
-    QCOMPARE(uitest::focusedControl(*window), QStringLiteral("txtfields(1)"));
-    QCOMPARE(uitest::displayOf(*window), uitest::emptyDisplay());
+    auto window = testsupport::showWindow();
+    QCOMPARE(testsupport::focusedControl(*window), QStringLiteral("txtfields(1)"));
+    QCOMPARE(testsupport::displayOf(*window), testsupport::emptyDisplay());
     QVERIFY(!window->Command6->isEnabled());
     QCOMPARE(window->Picture5->toolTip(), QStringLiteral("tarvosil 2"));
 }
 
 void LayoutTest::inputFieldsRefuseA256thCharacter()
 {
-    auto window = uitest::showWindow();
+    auto window = testsupport::showWindow();
     for (int index = 1; index <= 3; ++index) {
         QLineEdit* field = window->txtfields[index];
         QCOMPARE(field->maxLength(), 255);
@@ -415,7 +415,7 @@ void LayoutTest::inputFieldsRefuseA256thCharacter()
 
 void LayoutTest::text1IsReadOnlyButSelectable()
 {
-    auto window = uitest::showWindow();
+    auto window = testsupport::showWindow();
     QTest::mouseClick(window->Command2, Qt::LeftButton);
     const QString help = window->Text1->toPlainText();
     QVERIFY(window->Text1->isReadOnly());
@@ -439,7 +439,7 @@ void LayoutTest::text1IsReadOnlyButSelectable()
 
 void LayoutTest::label3ShowsMarkupAsWritten()
 {
-    auto window = uitest::showWindow();
+    auto window = testsupport::showWindow();
     QCOMPARE(window->Label3->textFormat(), Qt::PlainText);
     QVERIFY(!window->Label3->autoFillBackground());
     QVERIFY(window->Label3->wordWrap());
@@ -452,7 +452,7 @@ void LayoutTest::label3ShowsMarkupAsWritten()
 
 void LayoutTest::resultListKeepsOrderAndTypedText()
 {
-    auto window = uitest::showWindow();
+    auto window = testsupport::showWindow();
     QComboBox* list = window->Combo1;
     QVERIFY(list->isEditable());
     QCOMPARE(list->insertPolicy(), QComboBox::NoInsert);

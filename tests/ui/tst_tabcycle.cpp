@@ -1,6 +1,6 @@
 // Tab and Shift+Tab through the window: the cycle of the layout, skipping the
 // controls that are hidden or disabled at that moment; labels never.
-#include "tests/ui/UiFixture.h"
+#include "tests/support/WindowFixture.h"
 
 #include "ui/CommandButton.h"
 #include "ui/PictureBox.h"
@@ -22,7 +22,7 @@ private slots:
 
 void TabCycleTest::cleanup()
 {
-    uitest::resetShared();
+    testsupport::resetShared();
 }
 
 void TabCycleTest::cycle_data()
@@ -72,11 +72,11 @@ void TabCycleTest::cycle()
     QFETCH(bool, backwards);
     QFETCH(QStringList, expected);
 
-    auto window = uitest::showWindow();
-    uitest::control(*window, start)->setFocus(Qt::OtherFocusReason);
-    QCOMPARE(uitest::focusedControl(*window), start);
+    auto window = testsupport::showWindow();
+    testsupport::control(*window, start)->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(testsupport::focusedControl(*window), start);
     for (const QString& name : shown) {
-        QWidget* widget = uitest::control(*window, name);
+        QWidget* widget = testsupport::control(*window, name);
         widget->setEnabled(true);
         widget->show();
     }
@@ -88,19 +88,19 @@ void TabCycleTest::cycle()
             QTest::keyClick(focused, Qt::Key_Backtab, Qt::ShiftModifier);
         else
             QTest::keyClick(focused, Qt::Key_Tab);
-        QCOMPARE(uitest::focusedControl(*window), next);
+        QCOMPARE(testsupport::focusedControl(*window), next);
     }
 }
 
 void TabCycleTest::labelsNeverTakeFocus()
 {
-    auto window = uitest::showWindow();
+    auto window = testsupport::showWindow();
     const auto labels = window->findChildren<QLabel*>();
     QCOMPARE(labels.size(), 14);
     for (QLabel* label : labels) {
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
         QTest::mouseClick(label, Qt::LeftButton);
-        QCOMPARE(uitest::focusedControl(*window), QStringLiteral("txtfields(1)"));
+        QCOMPARE(testsupport::focusedControl(*window), QStringLiteral("txtfields(1)"));
     }
 }
 

@@ -2,7 +2,8 @@
 // executable), optionally runs one comune search, and saves a picture of the
 // window as the screen shows it.
 // Usage: tarvosil_screenshot <output.png> [comune]
-#include "app/Module1.h"
+#include "app/Module1Main.h"
+#include "state/Module1.h"
 #include "ui/frmCAP_PREF.h"
 
 #include <QApplication>

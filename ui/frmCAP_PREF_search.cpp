@@ -3,7 +3,7 @@
 // or hands the rows to the result list.
 #include "ui/frmCAP_PREF.h"
 
-#include "app/Module1.h"
+#include "state/Module1.h"
 #include "data/GazetteerQueries.h"
 #include "lookup/SearchText.h"
 

@@ -2,7 +2,7 @@
 // detail line of one.
 #include "ui/frmCAP_PREF.h"
 
-#include "app/Module1.h"
+#include "state/Module1.h"
 #include "data/GazetteerQueries.h"
 #include "lookup/DetailLine.h"
 #include "lookup/ListEntry.h"

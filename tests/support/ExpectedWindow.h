@@ -2,11 +2,11 @@
 // from the empty window.
 #pragma once
 
-#include "tests/lookup/WindowFixture.h"
+#include "tests/support/WindowFixture.h"
 
 #include "lookup/Summary.h"
 
-namespace lookuptest {
+namespace testsupport {
 
 inline WindowState emptyWindow()
 {
@@ -80,6 +80,6 @@ inline QStringList borgoEntries(int first, int last)
     return entries;
 }
 
-} // namespace lookuptest
+} // namespace testsupport
 
-Q_DECLARE_METATYPE(lookuptest::WindowState)
+Q_DECLARE_METATYPE(testsupport::WindowState)

@@ -1,12 +1,13 @@
-#include "app/Module1.h"
+#include "app/Module1Main.h"
 
-#include "data/DaoError.h"
+#include "state/Module1.h"
 #include "ui/FatalError.h"
 #include "ui/frmCAP_PREF.h"
 
 #include "tarvosil_version.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 
 namespace Module1 {
@@ -25,6 +26,12 @@ void Main()
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &releaseAll);
         frm_principale->show();
     });
+}
+
+QString databasePathFor(const QString& executableDir)
+{
+    // QDir joins without doubling the separator when the directory is the root.
+    return QDir::toNativeSeparators(QDir(executableDir).filePath(QLatin1StringView(kDatabaseFileName)));
 }
 
 void releaseAll()

@@ -1,11 +1,11 @@
-// The program's shared state and its start-up procedure. The window's
-// procedures pass results to each other through these variables; each is
-// described where it is written.
+// The program's shared state. The window's procedures pass results to each
+// other through these variables; each is described where it is written. The
+// start-up procedure of the same module, Module1::Main, is in app/.
 #pragma once
 
-#include "FixedLengthText.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
+#include "lookup/FixedLengthText.h"
 
 #include <QPointer>
 #include <QString>
@@ -30,20 +30,7 @@ inline std::int32_t pos_car = 0;
 inline FixedLengthText<4> id_scelto;
 inline QPointer<frmCAP_PREF> frm_principale;
 
-inline constexpr const char* kDatabaseFileName = "comuni1.MDB";
-
-// Opens the gazetteer beside the executable and shows the main window. On an
-// error it reports it and arranges for the event loop to end at once.
-void Main();
-
-// The gazetteer's full path for an executable in `executableDir`.
-QString databasePathFor(const QString& executableDir);
-
 // Adds one to a counter; past the largest value it raises "Overflow".
 void increment(std::int32_t& counter);
-
-// Releases the window, then the recordsets, then the database. Runs when the
-// event loop has ended, so no procedure of the window is still on the stack.
-void releaseAll();
 
 } // namespace Module1

@@ -1,7 +1,7 @@
-#include "tests/ui/UiFixture.h"
+#include "tests/support/WindowFixture.h"
 
-#include "app/Module1.h"
 #include "data/Database.h"
+#include "state/Module1.h"
 #include "tests/support/FixtureDatabase.h"
 #include "ui/CommandButton.h"
 #include "ui/PictureBox.h"
@@ -12,12 +12,66 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
-namespace uitest {
+#include <optional>
+
+namespace testsupport {
+
+void resetShared()
+{
+    Module1::rs_regione.reset();
+    Module1::rs_dettaglio.reset();
+    Module1::rs_ricerca.reset();
+    Module1::db_comuni.reset();
+    Module1::percorso_db.clear();
+    Module1::num_risultati = 0;
+    Module1::num_stati = 0;
+    Module1::num_comuni = 0;
+    Module1::pos_car = 0;
+    Module1::id_scelto = QString();
+    Module1::frm_principale = nullptr;
+}
+
+bool openGazetteer(const QString& path, const QString& sql, QString* error)
+{
+    resetShared();
+    if (!createDatabase(path, QString::fromLatin1(kPlainSchema) + sql, error))
+        return false;
+    openExistingGazetteer(path);
+    return true;
+}
+
+void openExistingGazetteer(const QString& path)
+{
+    resetShared();
+    Module1::percorso_db = path;
+    Module1::db_comuni = dao::DBEngine().OpenDatabase(path);
+}
+
+Outcome watch(frmCAP_PREF& window, const std::function<void()>& action)
+{
+    std::optional<WindowState> duringWait;
+    QTimer probe;
+    probe.setSingleShot(true);
+    // The probe can only fire while the action yields to the event loop, that
+    // is inside the two-second wait of the timed reset.
+    QObject::connect(&probe, &QTimer::timeout, &window, [&] { duringWait = stateOf(window); });
+    probe.start(500);
+    action();
+    probe.stop();
+
+    Outcome outcome;
+    outcome.waited = duringWait.has_value();
+    outcome.after = stateOf(window);
+    outcome.shown = duringWait.value_or(outcome.after);
+    return outcome;
+}
 
 std::unique_ptr<frmCAP_PREF> showWindow()
 {
     auto window = std::make_unique<frmCAP_PREF>();
+    Module1::frm_principale = window.get();
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get()))
@@ -43,10 +97,30 @@ QString focusedControl(const frmCAP_PREF& window)
     return QString();
 }
 
+void clickInto(QWidget* field)
+{
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(4, field->height() / 2));
+}
+
+void typeText(QWidget* widget, const QString& text)
+{
+    const QList<uint> codePoints = text.toUcs4();
+    for (const uint codePoint : codePoints) {
+        const char32_t c = codePoint;
+        const QString character = QString::fromUcs4(&c, 1);
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
+    }
+}
+
+void pressEnter(QWidget* widget)
+{
+    QTest::keyClick(widget, Qt::Key_Return);
+}
+
 Display displayOf(const frmCAP_PREF& window)
 {
     Display display;
-    static_cast<testsupport::WindowState&>(display) = testsupport::stateOf(window);
+    static_cast<WindowState&>(display) = stateOf(window);
     for (int index = 1; index <= 3; ++index)
         display.fields.append(window.txtfields[index]->text());
     display.windowShown = window.isVisible();
@@ -92,29 +166,4 @@ void fillDisplay(frmCAP_PREF& window)
     window.Command6->setEnabled(true);
 }
 
-bool openGazetteer(const QString& path, const QString& rows, QString* error)
-{
-    resetShared();
-    if (!testsupport::createDatabase(path, QString::fromLatin1(testsupport::kPlainSchema) + rows, error))
-        return false;
-    Module1::percorso_db = path;
-    Module1::db_comuni = dao::DBEngine().OpenDatabase(path);
-    return true;
-}
-
-void resetShared()
-{
-    Module1::rs_regione.reset();
-    Module1::rs_dettaglio.reset();
-    Module1::rs_ricerca.reset();
-    Module1::db_comuni.reset();
-    Module1::percorso_db.clear();
-    Module1::num_risultati = 0;
-    Module1::num_stati = 0;
-    Module1::num_comuni = 0;
-    Module1::pos_car = 0;
-    Module1::id_scelto = QString();
-    Module1::frm_principale = nullptr;
-}
-
-} // namespace uitest
+} // namespace testsupport

@@ -1,7 +1,10 @@
-// A small gazetteer and a watched window for the tests of the searches, the
-// result list and the details. The gazetteer holds a few named comuni and
-// states, a row without a name, and 301 numbered "Borgo" rows for the limit of
-// the list.
+// The main window as the tests, the benchmarks and the fuzz targets drive it:
+// a gazetteer opened into the shared state, the window shown as the program
+// shows it, the user's keys and clicks, and what the window then shows. Every
+// test starts from resetShared(), so none depends on the order of the others.
+//
+// kFixtureRows is a small gazetteer: a few named comuni and states, a row
+// without a name, and 301 numbered "Borgo" rows for the limit of the list.
 #pragma once
 
 #include "tests/support/WindowState.h"
@@ -15,7 +18,7 @@
 
 class QWidget;
 
-namespace lookuptest {
+namespace testsupport {
 
 // Rows named by the tests. Every "Borgo NNN" row has CAP 70000 except the
 // last, which has 70001.
@@ -47,17 +50,14 @@ inline constexpr const char* kCapTableRows =
     "CREATE TABLE tab_cap (idComuni INTEGER, codicecap TEXT);"
     "INSERT INTO tab_cap VALUES (20, '20100'), (20, '20121'), (20, '20123'), (20, '20161'), (1, '00118');";
 
-// Creates the gazetteer at `path` from the plain schema and `sql`, opens it
-// into `Module1::db_comuni` and resets the other shared variables.
+// Puts every shared variable back as the program starts with it: no
+// recordset, no database, no window, every count 0.
+void resetShared();
+// Creates the gazetteer at `path` from the plain schema and `sql`, resets the
+// shared variables and opens it into `Module1::db_comuni`.
 bool openGazetteer(const QString& path, const QString& sql, QString* error);
 // The same with an existing file.
 void openExistingGazetteer(const QString& path);
-// Releases the recordsets and the database and zeroes the counts.
-void resetShared();
-
-// What the window shows, as the tests compare it.
-using testsupport::stateOf;
-using testsupport::WindowState;
 
 // The window as it stood while `action` ran, when the action waited in the
 // timed reset (it is then seen half a second into the wait), else as the
@@ -69,8 +69,16 @@ struct Outcome {
 };
 Outcome watch(frmCAP_PREF& window, const std::function<void()>& action);
 
-// The window, shown and active, as the program shows it.
+// The window created and shown as the program shows it (it is the program's
+// window in `Module1::frm_principale`), active, with the focus in the comune field.
 std::unique_ptr<frmCAP_PREF> showWindow();
+
+// The control, by the name the layout gives it, e.g. "txtfields(2)".
+QWidget* control(const frmCAP_PREF& window, const QString& name);
+
+// The name of the control holding the keyboard focus (the combo box for its
+// own text field), or "" when none of the window's controls has it.
+QString focusedControl(const frmCAP_PREF& window);
 
 // Types into an input field as the user does: a click into it, the text one
 // character at a time (a character beyond the BMP as one key), then Enter.
@@ -78,4 +86,23 @@ void clickInto(QWidget* field);
 void typeText(QWidget* widget, const QString& text);
 void pressEnter(QWidget* widget);
 
-} // namespace lookuptest
+// Everything the display procedures and handlers change: what the window
+// shows, the three input fields, and whether the window is still there.
+struct Display : WindowState {
+    QStringList fields;
+    bool windowShown = false;
+
+    bool operator==(const Display&) const = default;
+};
+
+Display displayOf(const frmCAP_PREF& window);
+char* toString(const Display& display);
+
+// The display after "pic_off" then "pulisci": nothing to see.
+Display emptyDisplay();
+
+// Fills every part of the display with something, so that a test sees what a
+// command changes and what it leaves.
+void fillDisplay(frmCAP_PREF& window);
+
+} // namespace testsupport
