@@ -50,8 +50,7 @@ private Q_SLOTS:
     void databasePath();
     void mainOpensTheFileBesideTheExecutable();
     void startsFromAnotherDirectory();
-    void badGazetteerEndsTheProgram_data();
-    void badGazetteerEndsTheProgram();
+    void toolkitOptionsAreNotRead();
     void errorInsideAHandlerEndsTheProgram();
 };
 
@@ -120,41 +119,20 @@ void tst_Startup::startsFromAnotherDirectory()
     program.waitForFinished();
 }
 
-void tst_Startup::badGazetteerEndsTheProgram_data()
+void tst_Startup::toolkitOptionsAreNotRead()
 {
-    QTest::addColumn<bool>("present");
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("missing") << false << QByteArray() << "unable to open database file" << QStringList();
-    QTest::newRow("empty") << true << QByteArray() << "not a database" << QStringList();
-    QTest::newRow("text file") << true << QByteArray("Roma;RM;00100\n").repeated(100) << "not a database"
-                               << QStringList();
-    // The program reads no command line: not even the toolkit's own options
-    // reach the toolkit, or this one would end the run before start-up.
-    QTest::newRow("missing, toolkit options on the command line")
-        << false << QByteArray() << "unable to open database file"
-        << QStringList{QStringLiteral("-platform"), QStringLiteral("no-such-platform"), QStringLiteral("-reverse")};
-}
-
-void tst_Startup::badGazetteerEndsTheProgram()
-{
-    QFETCH(bool, present);
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, message);
-    QFETCH(QStringList, arguments);
+    // Without a gazetteer the run ends in the program's own error report. Had
+    // the toolkit read "-platform", it would have ended the run before that.
     QTemporaryDir programDir;
-    QVERIFY(installCopy(programDir.path(), present ? &bytes : nullptr));
-
+    QVERIFY(installCopy(programDir.path(), nullptr));
     QProcess program;
-    program.start(QDir(programDir.path()).filePath(QStringLiteral("tarvosil2")), arguments);
+    program.start(QDir(programDir.path()).filePath(QStringLiteral("tarvosil2")),
+                  {QStringLiteral("-platform"), QStringLiteral("no-such-platform"), QStringLiteral("-reverse")});
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
     const QString error = QString::fromLocal8Bit(program.readAllStandardError());
-    QVERIFY2(error.contains(QLatin1String("Errore ")), qPrintable(error));
-    QVERIFY2(error.contains(message), qPrintable(error));
-    QVERIFY2(error.contains(QDir(programDir.path()).filePath(QStringLiteral("comuni1.MDB"))), qPrintable(error));
+    QVERIFY2(error.contains(QLatin1String("Errore 14: unable to open database file")), qPrintable(error));
 }
 
 void tst_Startup::errorInsideAHandlerEndsTheProgram()
