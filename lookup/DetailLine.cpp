@@ -24,19 +24,18 @@ DetailRow DetailRow::fromRecordset(const dao::Recordset& recordset)
 
 QString detailLine(const DetailRow& row, const QString& regionName)
 {
+    // Each form is one format, its blanks exactly as shown. The values are put
+    // in place in one pass, so a value that holds "%1" stays as it is.
     if (row.isState()) {
-        return QStringLiteral("Stato ") + row.ComuneoStato.concatText() + QStringLiteral("  < ")
-               + row.provinciaostato.concatText() + QStringLiteral(" >") + QStringLiteral("  (")
-               + row.iso3.concatText() + QStringLiteral(") ") + row.codiceASL.concatText();
+        return QStringLiteral("Stato %1  < %2 >  (%3) %4")
+            .arg(row.ComuneoStato.concatText(), row.provinciaostato.concatText(), row.iso3.concatText(),
+                 row.codiceASL.concatText());
     }
-    QString line = QStringLiteral("Comune di ") + row.ComuneoStato.concatText() + QStringLiteral(", Provincia di ")
-                   + row.provinciaostato.concatText() + QStringLiteral(" (") + row.taragoiso2.concatText()
-                   + QStringLiteral(") ") + QStringLiteral(" Regione: ") + regionName + QStringLiteral(" CAP: ")
-                   + row.codicecap.concatText() + QStringLiteral(" Prefisso telefonico: ")
-                   + row.prefisso.concatText() + QStringLiteral("  - Codice ASL: ") + row.codiceASL.concatText();
-    if (row.capoluogo.equals(1))
-        line += QStringLiteral(" <CAPOLUOGO> ");
-    return line;
+    return QStringLiteral("Comune di %1, Provincia di %2 (%3)  Regione: %4 CAP: %5 Prefisso telefonico: %6"
+                          "  - Codice ASL: %7%8")
+        .arg(row.ComuneoStato.concatText(), row.provinciaostato.concatText(), row.taragoiso2.concatText(),
+             regionName, row.codicecap.concatText(), row.prefisso.concatText(), row.codiceASL.concatText(),
+             row.capoluogo.equals(1) ? QStringLiteral(" <CAPOLUOGO> ") : QString());
 }
 
 } // namespace lookup

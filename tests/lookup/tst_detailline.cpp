@@ -64,6 +64,11 @@ void tst_DetailLine::detailLine_data()
         << "Lazio"
         << "Comune di Roma, Provincia di Roma (RM)  Regione: Lazio CAP: 100 Prefisso telefonico: 6"
            "  - Codice ASL: 120201 <CAPOLUOGO> ";
+    QTest::newRow("values that look like the line's placeholders stay as they are")
+        << DetailRow{text("%2%1"), text("%8"), text("%%"), text("%1"), text("%7"), text("%3"), FieldValue(),
+                     FieldValue()}
+        << "%9"
+        << "Comune di %2%1, Provincia di %8 (%%)  Regione: %9 CAP: %1 Prefisso telefonico: %7  - Codice ASL: %3";
     QTest::newRow("state")
         << DetailRow{text("Francia"), text("Europa"), text(""), FieldValue(), text("0033"), text("Z110"),
                      FieldValue(std::int64_t(2)), text("FRA")}
