@@ -19,6 +19,59 @@ namespace {
 
 constexpr std::int32_t kResultLimit = 300;
 
+// More rows than the list takes: the refusal stays, with the red lamp, until
+// the next command, and the rows are given up.
+void refuseTooMany(frmCAP_PREF& window)
+{
+    using namespace Module1;
+    window.Text1->setPlainText(QStringLiteral("Non è permesso avere più di 300 risultati, la tua ricerca ne ha trovati ")
+                               + QString::number(num_risultati)
+                               + QStringLiteral(", ritenta restringendo la ricerca inserendo più lettere! "));
+    window.Text1->setVisible(true);
+    window.Picture1->setVisible(true);
+    rs_ricerca->Close();
+    num_risultati = 0;
+}
+
+// Lists every row with the green lamp, counting comuni and states, and
+// selects the first entry.
+void fillList(frmCAP_PREF& window)
+{
+    using namespace Module1;
+    // Entries of an earlier search would otherwise stay at the top, and the
+    // details of a single result would read the first of them.
+    window.Combo1->clear();
+    window.Combo1->clearEditText();
+
+    window.Picture2->setVisible(true);
+    // The entries reach the list in one call, with entry 0 selected once:
+    // adding and selecting them one at a time costs most of the fill of a long
+    // list. No event is handled in between, so the list ends the same; an
+    // error leaves the rows read until then listed, as one by one it would.
+    QStringList entries;
+    const auto list = [&] {
+        if (entries.isEmpty())
+            return;
+        window.Combo1->addItems(entries);
+        window.Combo1->setCurrentIndex(0);
+    };
+    try {
+        while (!rs_ricerca->Eof()) {
+            id_scelto = rs_ricerca->Fields(u"idComuni").Value.toText();
+            entries.append(lookup::listEntry(id_scelto, rs_ricerca->Fields(u"ComuneoStato").Value));
+            if (rs_ricerca->Fields(u"capoluogo").Value.equals(2))
+                increment(num_stati);
+            else
+                increment(num_comuni);
+            rs_ricerca->MoveNext();
+        }
+    } catch (...) {
+        list();
+        throw;
+    }
+    list();
+}
+
 } // namespace
 
 void frmCAP_PREF::popola_combo()
@@ -37,48 +90,10 @@ void frmCAP_PREF::popola_combo()
     rs_ricerca->MoveFirst();
 
     if (num_risultati > kResultLimit) {
-        Text1->setPlainText(QStringLiteral("Non è permesso avere più di 300 risultati, la tua ricerca ne ha trovati ")
-                            + QString::number(num_risultati)
-                            + QStringLiteral(", ritenta restringendo la ricerca inserendo più lettere! "));
-        Text1->setVisible(true);
-        Picture1->setVisible(true);
-        rs_ricerca->Close();
-        num_risultati = 0;
+        refuseTooMany(*this);
         return;
     }
-
-    // Entries of an earlier search would otherwise stay at the top, and the
-    // details of a single result would read the first of them.
-    Combo1->clear();
-    Combo1->clearEditText();
-
-    Picture2->setVisible(true);
-    // The entries reach the list in one call, with entry 0 selected once:
-    // adding and selecting them one at a time costs most of the fill of a long
-    // list. No event is handled in between, so the list ends the same; an
-    // error leaves the rows read until then listed, as one by one it would.
-    QStringList entries;
-    const auto list = [&] {
-        if (entries.isEmpty())
-            return;
-        Combo1->addItems(entries);
-        Combo1->setCurrentIndex(0);
-    };
-    try {
-        while (!rs_ricerca->Eof()) {
-            id_scelto = rs_ricerca->Fields(u"idComuni").Value.toText();
-            entries.append(lookup::listEntry(id_scelto, rs_ricerca->Fields(u"ComuneoStato").Value));
-            if (rs_ricerca->Fields(u"capoluogo").Value.equals(2))
-                increment(num_stati);
-            else
-                increment(num_comuni);
-            rs_ricerca->MoveNext();
-        }
-    } catch (...) {
-        list();
-        throw;
-    }
-    list();
+    fillList(*this);
     dettagli();
 }
 
