@@ -121,42 +121,52 @@ void Pattern::compile(std::u32string_view p)
         } else if (c == U'#') {
             m_tokens.push_back({Kind::Digit});
         } else if (c == U'[') {
-            const std::size_t close = p.find(U']', i + 1);
-            if (close == std::u32string_view::npos) {
-                // A "[" that is never closed stands for itself.
-                m_tokens.push_back({Kind::Literal, c});
-                continue;
-            }
-            std::u32string_view body = p.substr(i + 1, close - i - 1);
-            i = close;
-            CharSet set;
-            if (!body.empty() && body.front() == U'!') {
-                set.negated = true;
-                body.remove_prefix(1);
-            }
-            if (body.empty()) {
-                // "[]" matches the empty text; "[!]" any one character.
-                if (set.negated)
-                    m_tokens.push_back({Kind::AnyChar});
-                continue;
-            }
-            for (std::size_t k = 0; k < body.size(); ++k) {
-                // A hyphen between two characters makes a range; first or last it is itself.
-                if (k + 2 < body.size() && body[k + 1] == U'-') {
-                    const char32_t a = body[k];
-                    const char32_t b = body[k + 2];
-                    set.ranges.push_back({std::min(a, b), std::max(a, b)});
-                    k += 2;
-                } else {
-                    set.ranges.push_back({body[k], body[k]});
-                }
-            }
-            m_sets.push_back(std::move(set));
-            m_tokens.push_back({Kind::Set, 0, m_sets.size() - 1});
+            i = compileBracket(p, i);
         } else {
             m_tokens.push_back({Kind::Literal, c});
         }
     }
+    noteShortcuts();
+}
+
+std::size_t Pattern::compileBracket(std::u32string_view p, std::size_t open)
+{
+    const std::size_t close = p.find(U']', open + 1);
+    if (close == std::u32string_view::npos) {
+        // A "[" that is never closed stands for itself.
+        m_tokens.push_back({Kind::Literal, U'['});
+        return open;
+    }
+    std::u32string_view body = p.substr(open + 1, close - open - 1);
+    CharSet set;
+    if (!body.empty() && body.front() == U'!') {
+        set.negated = true;
+        body.remove_prefix(1);
+    }
+    if (body.empty()) {
+        // "[]" matches the empty text; "[!]" any one character.
+        if (set.negated)
+            m_tokens.push_back({Kind::AnyChar});
+        return close;
+    }
+    for (std::size_t k = 0; k < body.size(); ++k) {
+        // A hyphen between two characters makes a range; first or last it is itself.
+        if (k + 2 < body.size() && body[k + 1] == U'-') {
+            const char32_t a = body[k];
+            const char32_t b = body[k + 2];
+            set.ranges.push_back({std::min(a, b), std::max(a, b)});
+            k += 2;
+        } else {
+            set.ranges.push_back({body[k], body[k]});
+        }
+    }
+    m_sets.push_back(std::move(set));
+    m_tokens.push_back({Kind::Set, 0, m_sets.size() - 1});
+    return close;
+}
+
+void Pattern::noteShortcuts()
+{
     m_matchesEverything = m_tokens.size() == 1 && m_tokens.front().kind == Kind::AnyRun;
     m_startsWithLiteral = !m_tokens.empty() && m_tokens.front().kind == Kind::Literal;
 

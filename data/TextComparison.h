@@ -34,6 +34,10 @@ public:
 private:
     Pattern() = default;
     void compile(std::u32string_view folded);
+    // The set that opens at `open`; returns the index of its last character.
+    std::size_t compileBracket(std::u32string_view folded, std::size_t open);
+    // The quick answers that the tokens allow, noted once.
+    void noteShortcuts();
     bool matchFolded(std::u32string_view text) const;
     // Whether ASCII text, folded, holds m_asciiRun: a quick "no" for most rows.
     bool holdsAsciiRun(std::string_view ascii) const;
