@@ -16,6 +16,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <QRegularExpression>
 #include <QString>
 
 #include <cstdint>
@@ -29,24 +30,19 @@ namespace {
 
 using fuzzcheck::charactersOf;
 
+// The rule said another way than the program says it: the first four code
+// points (a lone surrogate is one, read as U+FFFD, which is no digit), matched
+// against blanks, one to four ASCII digits, blanks.
 std::optional<std::int64_t> expectedIdentifier(const QString& text)
 {
-    std::vector<QString> first = charactersOf(text);
-    if (first.size() > 4)
-        first.resize(4);
-    while (!first.empty() && first.front() == u" ")
-        first.erase(first.begin());
-    while (!first.empty() && first.back() == u" ")
-        first.pop_back();
-    if (first.empty())
+    const QList<uint> codePoints = text.toUcs4().mid(0, 4);
+    const QString first = QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()),
+                                            codePoints.size());
+    static const QRegularExpression identifier(QStringLiteral("\\A *([0-9]{1,4}) *\\z"));
+    const QRegularExpressionMatch match = identifier.match(first);
+    if (!match.hasMatch())
         return std::nullopt;
-    std::int64_t value = 0;
-    for (const QString& c : first) {
-        if (c.size() != 1 || c[0] < u'0' || c[0] > u'9')
-            return std::nullopt;
-        value = value * 10 + (c[0].unicode() - u'0');
-    }
-    return value;
+    return match.captured(1).toLongLong();
 }
 
 QString describe(const std::optional<std::int64_t>& identifier)
