@@ -9,29 +9,45 @@
 
 namespace dao {
 
+// Who numbered the error: the engine (SQLite's extended result codes) or the
+// program (the numbers below). The two sets of numbers overlap, so an error
+// is told apart by its origin, never by its number alone.
+enum class ErrorOrigin { Engine, Program };
+
 class Error final : public std::exception {
 public:
-    Error(int number, QString description);
+    Error(ErrorOrigin origin, int number, QString description);
 
+    ErrorOrigin origin() const noexcept { return m_origin; }
     int number() const noexcept { return m_number; }
     const QString& description() const noexcept { return m_description; }
     const char* what() const noexcept override { return m_what.constData(); }
 
+    // Whether the engine reported it with this primary result code (SQLITE_BUSY
+    // and the like), whichever extended code it gave.
+    bool isEngineError(int primaryCode) const noexcept;
+
 private:
+    ErrorOrigin m_origin;
     int m_number;
     QString m_description;
     QByteArray m_what;
 };
 
-// Errors the program raises itself; engine errors carry SQLite's own codes.
+// The errors the program raises itself, by their numbers.
 namespace errors {
 inline constexpr int Overflow = 6;
+inline constexpr int OutOfMemory = 7;
+inline constexpr int InternalError = 51;
 inline constexpr int InvalidUseOfNull = 94;
 inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int ItemNotFound = 3265;
 inline constexpr int ObjectClosed = 3420;
 } // namespace errors
 
+// An error of the program's own, numbered from `errors`.
 [[noreturn]] void raise(int number, const QString& description);
+// An error the engine reported, with its extended result code.
+[[noreturn]] void raiseEngineError(int extendedCode, const QString& description);
 
 } // namespace dao

@@ -2,7 +2,12 @@
 
 #include "data/Binding.h"
 #include "data/DaoError.h"
+#include "data/RecordsetWalk.h"
 #include "data/SqlFunctions.h"
+#include "data/SqliteHandles.h"
+#include "data/StatementCache.h"
+
+#include <sqlite3.h>
 
 namespace dao {
 
@@ -12,7 +17,7 @@ namespace {
 {
     const QString message = connection ? QString::fromUtf8(sqlite3_errmsg(connection))
                                        : QString::fromUtf8(sqlite3_errstr(rc));
-    raise(rc, context.isEmpty() ? message : QStringLiteral("%1 (%2)").arg(message, context));
+    raiseEngineError(rc, context.isEmpty() ? message : QStringLiteral("%1 (%2)").arg(message, context));
 }
 
 void bind(sqlite3_stmt* statement, int index, const FieldValue& value)
@@ -40,7 +45,7 @@ void requireDatabaseFile(sqlite3* connection, const QString& name)
     if (rc != SQLITE_ROW)
         raiseConnectionError(connection, sqlite3_extended_errcode(connection), name);
     if (sqlite3_column_int64(statement.get(), 0) == 0)
-        raise(SQLITE_NOTADB, QStringLiteral("file is empty, not a database (%1)").arg(name));
+        raiseEngineError(SQLITE_NOTADB, QStringLiteral("file is empty, not a database (%1)").arg(name));
 }
 
 // The number of rows of `source`, counted by the engine without handing over
@@ -72,7 +77,7 @@ Database::Database(QString name, std::shared_ptr<sqlite3> connection)
 {
 }
 
-RecordsetRef Database::OpenRecordset(const Query& source)
+RecordsetRef Database::OpenRecordset(const Query& source, RowBudget budget)
 {
     int rc = SQLITE_OK;
     StatementHandle statement = m_statements->take(source.sql, &rc);
@@ -85,7 +90,8 @@ RecordsetRef Database::OpenRecordset(const Query& source)
         const std::shared_ptr<StatementCache> kept = statements.lock();
         return kept ? countRows(*kept, source) : std::nullopt;
     };
-    return std::make_shared<Recordset>(m_connection, std::move(statement), std::move(counter), m_statements);
+    return std::make_shared<Recordset>(std::make_unique<Recordset::Walk>(m_connection, std::move(statement), budget,
+                                                                         std::move(counter), m_statements));
 }
 
 bool Database::HasTable(const char* table)

@@ -5,15 +5,18 @@
 
 #include "Query.h"
 #include "Recordset.h"
-#include "StatementCache.h"
 
 #include <QString>
 
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 
+struct sqlite3;
+
 namespace dao {
+
+class StatementCache;
 
 class Database final {
 public:
@@ -21,7 +24,9 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    RecordsetRef OpenRecordset(const Query& source);
+    // The rows of `source`; `budget` says what the caller will do with them
+    // (see Recordset.h).
+    RecordsetRef OpenRecordset(const Query& source, RowBudget budget = {});
 
     // Whether the file holds a table of that name; the answer is kept, since
     // the file does not change while the program reads it.

@@ -1,5 +1,6 @@
 #include "data/GazetteerQueries.h"
 
+#include "data/Database.h"
 #include "data/TextComparison.h"
 
 namespace dao::queries {
@@ -44,6 +45,13 @@ Query capSearch(SearchMode mode, const QString& cap, bool withCapTable)
                     " OR idComuni IN (SELECT idComuni FROM tab_cap WHERE matches_pattern(?1, codicecap))",
                     "SELECT * FROM tab_comuni WHERE codicecap IS NOT NULL"
                     " OR idComuni IN (SELECT idComuni FROM tab_cap WHERE codicecap IS NOT NULL)");
+}
+
+Query capSearch(Database& gazetteer, SearchMode mode, const QString& cap)
+{
+    // A city with several CAPs keeps one in codicecap and all of them in the
+    // CAP table, so a CAP written on a letter finds its city too.
+    return capSearch(mode, cap, gazetteer.HasTable(kCapTable));
 }
 
 Query prefissoSearch(SearchMode mode, const QString& prefisso)

@@ -1,14 +1,13 @@
 #include "data/Recordset.h"
 
 #include "data/DaoError.h"
+#include "data/RecordsetWalk.h"
+
+#include <sqlite3.h>
 
 namespace dao {
 
 namespace {
-
-// A result list takes at most 300 rows and refuses a longer result set
-// without reading it again, so more are never worth keeping.
-constexpr std::size_t kKeptRows = 300;
 
 [[noreturn]] void raiseNoCurrentRecord()
 {
@@ -17,12 +16,14 @@ constexpr std::size_t kKeptRows = 300;
 
 } // namespace
 
-Recordset::Recordset(std::shared_ptr<sqlite3> connection, StatementHandle statement, RowCounter counter,
-                     std::weak_ptr<StatementCache> statements)
+Recordset::Walk::Walk(std::shared_ptr<sqlite3> connection, StatementHandle statement, RowBudget budget,
+                      RowCounter counter, std::weak_ptr<StatementCache> statements)
     : m_connection(std::move(connection))
     , m_statement(std::move(statement))
+    , m_budget(budget)
     , m_countRows(std::move(counter))
     , m_statements(std::move(statements))
+    , m_keeping(budget.rows > 0)
 {
     const int columns = sqlite3_column_count(m_statement.get());
     m_columnNames.reserve(static_cast<std::size_t>(columns));
@@ -32,24 +33,25 @@ Recordset::Recordset(std::shared_ptr<sqlite3> connection, StatementHandle statem
     m_empty = !m_onRow;
 }
 
-Recordset::~Recordset()
+Recordset::Walk::~Walk()
 {
     if (const std::shared_ptr<StatementCache> statements = m_statements.lock())
         statements->giveBack(std::move(m_statement));
 }
 
-void Recordset::requireOpen() const
+void Recordset::Walk::requireOpen() const
 {
     if (!m_statement)
         raise(errors::ObjectClosed, QStringLiteral("Oggetto non valido o non più impostato."));
 }
 
-void Recordset::raiseEngineError() const
+void Recordset::Walk::raiseEngineError() const
 {
-    raise(sqlite3_extended_errcode(m_connection.get()), QString::fromUtf8(sqlite3_errmsg(m_connection.get())));
+    dao::raiseEngineError(sqlite3_extended_errcode(m_connection.get()),
+                     QString::fromUtf8(sqlite3_errmsg(m_connection.get())));
 }
 
-bool Recordset::stepStatement() const
+bool Recordset::Walk::stepStatement()
 {
     const int rc = sqlite3_step(m_statement.get());
     if (rc == SQLITE_ROW) {
@@ -61,7 +63,7 @@ bool Recordset::stepStatement() const
     return false;
 }
 
-void Recordset::advance()
+void Recordset::Walk::advance()
 {
     m_onRow = stepStatement();
     if (!m_onRow) {
@@ -71,21 +73,20 @@ void Recordset::advance()
     m_row = m_statementRow;
     if (!m_keeping)
         return;
-    if (m_kept.size() < kKeptRows) {
+    if (m_kept.size() < m_budget.rows) {
         m_kept.append(m_statement.get());
         return;
     }
+    // Past the budget: the caller only counts such a result.
     m_keeping = false;
     m_kept.clear();
-    if (!m_fieldRead)
-        countTheRest();
+    countTheRest();
 }
 
-void Recordset::countTheRest()
+void Recordset::Walk::countTheRest()
 {
-    // A long result set walked without reading a field is being counted: the
-    // engine counts its rows much faster than it hands them over one by one.
-    // Reading a field later brings the statement back to the current row.
+    // The engine counts the rows much faster than it hands them over one by
+    // one. Reading a field later brings the statement to the current row.
     const std::optional<std::int64_t> rows = m_countRows ? m_countRows() : std::nullopt;
     if (!rows)
         return;
@@ -94,7 +95,7 @@ void Recordset::countTheRest()
     m_onRow = m_row < m_rowCount;
 }
 
-void Recordset::bringStatementToCurrentRow() const
+void Recordset::Walk::bringStatementToCurrentRow()
 {
     if (m_statementRow > m_row) {
         sqlite3_reset(m_statement.get());
@@ -108,13 +109,13 @@ void Recordset::bringStatementToCurrentRow() const
     m_source = Source::Statement;
 }
 
-bool Recordset::Eof() const
+bool Recordset::Walk::onRow() const
 {
     requireOpen();
-    return !m_onRow;
+    return m_onRow;
 }
 
-bool Recordset::Bof() const
+bool Recordset::Walk::empty() const
 {
     // Rows are only walked forward, so the position is before the first row
     // only when there is no row at all.
@@ -122,7 +123,7 @@ bool Recordset::Bof() const
     return m_empty;
 }
 
-void Recordset::MoveNext()
+void Recordset::Walk::moveNext()
 {
     requireOpen();
     if (!m_onRow)
@@ -140,12 +141,11 @@ void Recordset::MoveNext()
     }
 }
 
-void Recordset::MoveFirst()
+void Recordset::Walk::moveFirst()
 {
     requireOpen();
     if (m_empty)
         raiseNoCurrentRecord();
-    m_fieldRead = false;
     if (m_source == Source::Kept || (m_source == Source::Statement && m_walkedAll && m_keeping)) {
         m_source = Source::Kept;
         m_row = 0;
@@ -158,12 +158,12 @@ void Recordset::MoveFirst()
     m_statementRow = -1;
     m_source = Source::Statement;
     m_kept.clear();
-    m_keeping = true;
+    m_keeping = m_budget.rows > 0;
     m_walkedAll = false;
     advance();
 }
 
-void Recordset::Close()
+void Recordset::Walk::close()
 {
     requireOpen();
     if (const std::shared_ptr<StatementCache> statements = m_statements.lock())
@@ -174,7 +174,7 @@ void Recordset::Close()
     m_source = Source::Statement;
 }
 
-int Recordset::columnOf(QStringView name) const
+int Recordset::Walk::columnOf(QStringView name)
 {
     for (const auto& [known, column] : m_columnsByName) {
         if (QStringView(known) == name)
@@ -191,7 +191,7 @@ int Recordset::columnOf(QStringView name) const
     return -1;
 }
 
-Field Recordset::Fields(QStringView name) const
+FieldValue Recordset::Walk::value(QStringView name)
 {
     requireOpen();
     const int column = columnOf(name);
@@ -200,9 +200,8 @@ Field Recordset::Fields(QStringView name) const
     if (!m_onRow)
         raiseNoCurrentRecord();
 
-    m_fieldRead = true;
     if (m_source == Source::Kept)
-        return {m_kept.value(static_cast<std::size_t>(m_row), column)};
+        return m_kept.value(static_cast<std::size_t>(m_row), column);
     if (m_source == Source::Count)
         bringStatementToCurrentRow();
     sqlite3_stmt* s = m_statement.get();
@@ -210,14 +209,48 @@ Field Recordset::Fields(QStringView name) const
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER:
-        return {FieldValue(static_cast<std::int64_t>(sqlite3_column_int64(s, column)))};
+        return FieldValue(static_cast<std::int64_t>(sqlite3_column_int64(s, column)));
     case SQLITE_FLOAT:
-        return {FieldValue(sqlite3_column_double(s, column))};
+        return FieldValue(sqlite3_column_double(s, column));
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-        return {FieldValue(QString::fromUtf8(text, sqlite3_column_bytes(s, column)))};
+        return FieldValue(QString::fromUtf8(text, sqlite3_column_bytes(s, column)));
     }
     }
+}
+
+Recordset::Recordset(std::unique_ptr<Walk> walk) : m_walk(std::move(walk)) {}
+
+Recordset::~Recordset() = default;
+
+bool Recordset::Eof() const
+{
+    return !m_walk->onRow();
+}
+
+bool Recordset::Bof() const
+{
+    return m_walk->empty();
+}
+
+void Recordset::MoveNext()
+{
+    m_walk->moveNext();
+}
+
+void Recordset::MoveFirst()
+{
+    m_walk->moveFirst();
+}
+
+void Recordset::Close()
+{
+    m_walk->close();
+}
+
+Field Recordset::Fields(QStringView name) const
+{
+    return {m_walk->value(name)};
 }
 
 } // namespace dao

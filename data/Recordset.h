@@ -1,22 +1,28 @@
 // The rows of one query, walked forward with a current row, as the lookups use
 // them. A recordset keeps the connection alive, so the order in which the
 // program releases its references never matters.
+//
+// The current row comes from one of three sources, and the recordset moves
+// between them without its caller seeing any difference in rows or values:
+// - the statement, stepped one row at a time by MoveNext: the plain walk;
+// - kept rows: a recordset opened with a row budget copies every row it walks,
+//   while there are no more than the budget, so that MoveFirst after a walk to
+//   the end serves the same rows again from the copies instead of running the
+//   query again (the result list counts its rows, then reads them);
+// - a count: once a walk with a budget goes past it, the caller has said that
+//   such a result is only counted (the result list refuses it), so the engine
+//   counts the remaining rows at once and MoveNext only moves a position. A
+//   field read all the same steps the statement to that position.
+// Without a budget the statement is the only source, and MoveFirst runs the
+// query again.
 #pragma once
 
 #include "FieldValue.h"
-#include "KeptRows.h"
-#include "SqliteHandles.h"
-#include "StatementCache.h"
 
-#include <QString>
 #include <QStringView>
 
-#include <cstdint>
-#include <functional>
+#include <cstddef>
 #include <memory>
-#include <optional>
-#include <utility>
-#include <vector>
 
 namespace dao {
 
@@ -24,16 +30,18 @@ struct Field {
     FieldValue Value;
 };
 
-// Counts the rows of the recordset's query, the same value bound; no answer
-// when it cannot.
-using RowCounter = std::function<std::optional<std::int64_t>()>;
+// What the caller of OpenRecordset will do with the rows: count them to the
+// end, then go back to the first and read them again only when there are at
+// most `rows` of them. Zero: no such promise.
+struct RowBudget {
+    std::size_t rows = 0;
+};
 
 class Recordset final {
 public:
-    // The statement goes back to `statements`, if it still exists, when the
-    // recordset is closed or released.
-    Recordset(std::shared_ptr<sqlite3> connection, StatementHandle statement, RowCounter counter = {},
-              std::weak_ptr<StatementCache> statements = {});
+    // The walk over one statement, made by Database::OpenRecordset.
+    class Walk;
+    explicit Recordset(std::unique_ptr<Walk> walk);
     ~Recordset();
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
@@ -49,44 +57,7 @@ public:
     Field Fields(QStringView name) const;
 
 private:
-    // Where the current row comes from.
-    enum class Source {
-        Statement, // the statement stands on it
-        Kept,      // a kept row, after MoveFirst
-        Count,     // only its position is known, from the count
-    };
-
-    void requireOpen() const;
-    int columnOf(QStringView name) const;
-    void advance();
-    bool stepStatement() const;
-    void countTheRest();
-    void bringStatementToCurrentRow() const;
-    [[noreturn]] void raiseEngineError() const;
-
-    std::shared_ptr<sqlite3> m_connection; // declared first: outlives the statement
-    StatementHandle m_statement;
-    RowCounter m_countRows;
-    std::weak_ptr<StatementCache> m_statements;
-    std::vector<QString> m_columnNames;
-    // Names already looked up, as written by the caller: a list reads the same
-    // fields of every row, and comparing without letter case is slow.
-    mutable std::vector<std::pair<QString, int>> m_columnsByName;
-    bool m_onRow = false;
-    bool m_empty = true;
-
-    mutable Source m_source = Source::Statement;
-    std::int64_t m_row = -1;                   // the current row's place in the walk, from 0
-    mutable std::int64_t m_statementRow = -1;  // the row the statement stands on
-    std::int64_t m_rowCount = 0;               // Source::Count: the rows in all
-
-    // The rows walked so far, while there are few enough to keep. Once the
-    // statement has reached its end with every row kept, MoveFirst walks the
-    // kept rows instead of running the query again.
-    KeptRows m_kept;
-    bool m_keeping = true;
-    bool m_walkedAll = false;
-    mutable bool m_fieldRead = false;
+    std::unique_ptr<Walk> m_walk;
 };
 
 using RecordsetRef = std::shared_ptr<Recordset>;

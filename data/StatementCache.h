@@ -6,6 +6,8 @@
 
 #include "SqliteHandles.h"
 
+#include <sqlite3.h>
+
 #include <map>
 #include <string>
 

@@ -9,12 +9,16 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
 namespace lookup {
 
 inline constexpr int kIdentifierWidth = 4;
+
+// The result list takes at most this many entries and refuses a longer result.
+inline constexpr std::size_t kResultLimit = 300;
 using IdentifierField = FixedLengthText<kIdentifierWidth>;
 
 // The identifier field, " - ", then the name; a Null name leaves the entry

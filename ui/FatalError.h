@@ -23,11 +23,11 @@ void guarded(Handler&& handler) noexcept
     } catch (const dao::Error& error) {
         reportFatalError(error.number(), error.description());
     } catch (const std::bad_alloc&) {
-        reportFatalError(7, QStringLiteral("Memoria esaurita"));
+        reportFatalError(dao::errors::OutOfMemory, QStringLiteral("Memoria esaurita"));
     } catch (const std::exception& error) {
-        reportFatalError(51, QString::fromLocal8Bit(error.what()));
+        reportFatalError(dao::errors::InternalError, QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        reportFatalError(51, QStringLiteral("Errore interno"));
+        reportFatalError(dao::errors::InternalError, QStringLiteral("Errore interno"));
     }
 }
 

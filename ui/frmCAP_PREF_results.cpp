@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr std::int32_t kResultLimit = 300;
-
 // More rows than the list takes: the refusal stays, with the red lamp, until
 // the next command, and the rows are given up.
 void refuseTooMany(frmCAP_PREF& window)
@@ -89,7 +87,7 @@ void frmCAP_PREF::popola_combo()
     }
     rs_ricerca->MoveFirst();
 
-    if (num_risultati > kResultLimit) {
+    if (static_cast<std::size_t>(num_risultati) > lookup::kResultLimit) {
         refuseTooMany(*this);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "state/Module1.h"
 #include "data/GazetteerQueries.h"
+#include "lookup/ListEntry.h"
 #include "lookup/SearchText.h"
 
 #include <QLabel>
@@ -45,7 +46,8 @@ bool promptIfEmpty(frmCAP_PREF& window, const QString& typed, const SearchTexts&
 void runSearch(frmCAP_PREF& window, const dao::Query& query, dao::SearchMode mode, const QString& typed,
                const SearchTexts& texts)
 {
-    Module1::rs_ricerca = Module1::db_comuni->OpenRecordset(query);
+    // The result list counts the rows, then reads them again only when it takes them.
+    Module1::rs_ricerca = Module1::db_comuni->OpenRecordset(query, dao::RowBudget{lookup::kResultLimit});
     const bool atEnd = Module1::rs_ricerca->Eof();
     const bool atStart = Module1::rs_ricerca->Bof();
     if (atEnd || atStart) {
@@ -76,10 +78,7 @@ void frmCAP_PREF::cerCa2()
         return;
     const lookup::WildcardScan scan = lookup::wildcardScan(typed);
     Module1::pos_car = scan.posCar;
-    // A city with several CAPs keeps one in codicecap and all of them in the
-    // CAP table, so a CAP written on a letter finds its city too.
-    const bool withCapTable = Module1::db_comuni->HasTable(dao::queries::kCapTable);
-    runSearch(*this, dao::queries::capSearch(scan.mode, typed, withCapTable), scan.mode, typed, kCap);
+    runSearch(*this, dao::queries::capSearch(*Module1::db_comuni, scan.mode, typed), scan.mode, typed, kCap);
 }
 
 void frmCAP_PREF::cercA3()

@@ -71,7 +71,7 @@ void tst_OpenDatabase::badFiles()
         dao::DBEngine().OpenDatabase(path);
         QFAIL("the file was accepted");
     } catch (const dao::Error& error) {
-        QVERIFY2((error.number() & 0xff) == number, qPrintable(error.description() + QString::number(error.number())));
+        QVERIFY2(error.isEngineError(number), qPrintable(error.description() + QString::number(error.number())));
         QVERIFY2(error.description().contains(path), qPrintable(error.description()));
     }
 }
@@ -89,7 +89,7 @@ void tst_OpenDatabase::lockedFileFailsAtOnce()
         dao::DBEngine().OpenDatabase(path);
         QFAIL("a locked file was opened");
     } catch (const dao::Error& error) {
-        QCOMPARE(error.number() & 0xff, SQLITE_BUSY);
+        QVERIFY(error.isEngineError(SQLITE_BUSY));
     }
     sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
 }
@@ -104,6 +104,7 @@ void tst_OpenDatabase::missingTableFailsWhenQueried()
         db->OpenRecordset(dao::queries::comuneSearch(dao::SearchMode::norm, QStringLiteral("Roma")));
         QFAIL("a missing table went unnoticed");
     } catch (const dao::Error& error) {
+        QCOMPARE(error.origin(), dao::ErrorOrigin::Engine);
         QCOMPARE(error.number(), SQLITE_ERROR);
         QVERIFY(error.description().contains(QLatin1String("tab_comuni")));
     }
@@ -125,7 +126,7 @@ void tst_OpenDatabase::fileIsOnlyRead()
         namespace q = dao::queries;
         for (const dao::Query& query : {q::comuneSearch(SearchMode::norm, QStringLiteral("ROMA")),
                                         q::comuneSearch(SearchMode::meta, QStringLiteral("r*")),
-                                        q::capSearch(SearchMode::norm, QStringLiteral("00118"), db->HasTable(q::kCapTable)),
+                                        q::capSearch(*db, SearchMode::norm, QStringLiteral("00118")),
                                         q::dettaglio(1)}) {
             dao::RecordsetRef rs = db->OpenRecordset(query);
             QVERIFY(!rs->Eof());

@@ -1,6 +1,7 @@
 // The recordset as the lookups walk it, and the rules of Null.
 #include "data/DaoError.h"
 #include "data/Database.h"
+#include "data/SqliteHandles.h"
 #include "data/GazetteerQueries.h"
 #include "tests/support/FixtureDatabase.h"
 
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void fieldValues();
     void numberEquality_data();
     void numberEquality();
+    void releasingInAnyOrder_data();
     void releasingInAnyOrder();
 
 private:
@@ -100,6 +102,7 @@ void tst_Recordset::errors()
         step(*rs);
         QFAIL("no error raised");
     } catch (const dao::Error& error) {
+        QCOMPARE(error.origin(), dao::ErrorOrigin::Program);
         QCOMPARE(error.number(), number);
         QVERIFY(!error.description().isEmpty());
     }
@@ -150,15 +153,35 @@ void tst_Recordset::numberEquality()
     QCOMPARE(value.equals(2), equalsTwo);
 }
 
+void tst_Recordset::releasingInAnyOrder_data()
+{
+    QTest::addColumn<bool>("databaseFirst");
+    QTest::addColumn<bool>("budget");
+    QTest::newRow("database first") << true << false;
+    QTest::newRow("recordset first") << false << false;
+    QTest::newRow("database first, rows kept") << true << true;
+}
+
 void tst_Recordset::releasingInAnyOrder()
 {
-    // A recordset keeps its connection: releasing the database first is safe.
+    // A recordset keeps its connection, so any order is safe; the connection
+    // is closed, with nothing left open, once the last of them is released.
+    QFETCH(bool, databaseFirst);
+    QFETCH(bool, budget);
+    const int leftOpenBefore = dao::connectionsLeftOpen();
     const QString path = m_dir.filePath(QStringLiteral("g.db"));
     dao::DatabaseRef db = dao::DBEngine().OpenDatabase(path);
-    dao::RecordsetRef rs = db->OpenRecordset(dao::queries::regione(dao::FieldValue(std::int64_t(12))));
+    dao::RecordsetRef region = db->OpenRecordset(dao::queries::regione(dao::FieldValue(std::int64_t(12))));
+    dao::RecordsetRef rows = db->OpenRecordset(dao::queries::comuneSearch(dao::SearchMode::meta, QStringLiteral("*")),
+                                               dao::RowBudget{budget ? 300u : 0u});
+    if (databaseFirst)
+        db.reset();
+    QCOMPARE(region->Fields(u"nomeregione").Value.toText(), QStringLiteral("Lazio"));
+    rows->MoveNext();
+    region.reset();
+    rows.reset();
     db.reset();
-    QCOMPARE(rs->Fields(u"nomeregione").Value.toText(), QStringLiteral("Lazio"));
-    rs.reset();
+    QCOMPARE(dao::connectionsLeftOpen(), leftOpenBefore);
 }
 
 

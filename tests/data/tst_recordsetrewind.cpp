@@ -38,6 +38,9 @@ QString currentRow(const dao::Recordset& rs)
     return values.join(QLatin1Char('|'));
 }
 
+// What the result list promises: it counts, and reads again at most 300 rows.
+constexpr dao::RowBudget kListBudget{300};
+
 // Every name begins with "Nom", so "nom*" finds every row; the other
 // columns hold every kind of value.
 QString rows(int count)
@@ -117,7 +120,7 @@ void tst_RecordsetRewind::countThenBackToFirst()
     const QStringList expected = plainWalk(*db);
     QCOMPARE(expected.size(), count);
 
-    const dao::RecordsetRef rs = db->OpenRecordset(everyRow());
+    const dao::RecordsetRef rs = db->OpenRecordset(everyRow(), kListBudget);
     int counted = 0;
     for (; !rs->Eof(); rs->MoveNext())
         ++counted;
@@ -139,7 +142,7 @@ void tst_RecordsetRewind::fieldReadWhileCounting()
 {
     const dao::DatabaseRef db = open(1000);
     const QStringList expected = plainWalk(*db);
-    const dao::RecordsetRef rs = db->OpenRecordset(everyRow());
+    const dao::RecordsetRef rs = db->OpenRecordset(everyRow(), kListBudget);
     for (int i = 0; i < 500; ++i)
         rs->MoveNext();
     QCOMPARE(currentRow(*rs), expected.at(500));
@@ -159,7 +162,7 @@ void tst_RecordsetRewind::backToFirstInTheMiddle()
     for (const int count : {50, 1000}) {
         const dao::DatabaseRef db = open(count);
         const QStringList expected = plainWalk(*db);
-        const dao::RecordsetRef rs = db->OpenRecordset(everyRow());
+        const dao::RecordsetRef rs = db->OpenRecordset(everyRow(), kListBudget);
         for (int i = 0; i < 10; ++i)
             rs->MoveNext();
         rs->MoveFirst();

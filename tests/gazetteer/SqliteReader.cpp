@@ -2,6 +2,8 @@
 
 #include "data/SqlFunctions.h"
 
+#include <sqlite3.h>
+
 namespace gazetteertest {
 
 namespace {

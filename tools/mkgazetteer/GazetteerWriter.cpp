@@ -7,6 +7,8 @@
 #include "data/SqlFunctions.h"
 #include "data/SqliteHandles.h"
 
+#include <sqlite3.h>
+
 #include <QFile>
 
 #include <array>
