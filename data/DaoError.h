@@ -43,6 +43,9 @@ inline constexpr int InvalidUseOfNull = 94;
 inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int ItemNotFound = 3265;
 inline constexpr int ObjectClosed = 3420;
+// A gazetteer that asks for more memory or more work than the program allows.
+inline constexpr int TooMuchMemory = 3035;
+inline constexpr int TooMuchWork = 3360;
 } // namespace errors
 
 // An error of the program's own, numbered from `errors`.

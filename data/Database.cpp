@@ -6,6 +6,7 @@
 #include "data/SqlFunctions.h"
 #include "data/SqliteHandles.h"
 #include "data/StatementCache.h"
+#include "data/UntrustedFile.h"
 
 #include <sqlite3.h>
 
@@ -15,6 +16,7 @@ namespace {
 
 [[noreturn]] void raiseConnectionError(sqlite3* connection, int rc, const QString& context = {})
 {
+    raiseIfBoundCrossed(connection, rc);
     const QString message = connection ? QString::fromUtf8(sqlite3_errmsg(connection))
                                        : QString::fromUtf8(sqlite3_errstr(rc));
     raiseEngineError(rc, context.isEmpty() ? message : QStringLiteral("%1 (%2)").arg(message, context));
@@ -118,6 +120,7 @@ DatabaseRef Engine::OpenDatabase(const QString& name)
         raiseConnectionError(raw, rc, name);
 
     sqlite3_extended_result_codes(raw, 1);
+    connection = guardAsUntrusted(std::move(connection), name);
     if (const int registered = registerComparisonFunctions(raw); registered != SQLITE_OK)
         raiseConnectionError(raw, registered);
     requireDatabaseFile(raw, name);

@@ -17,6 +17,7 @@ namespace dao {
 class KeptRows final {
 public:
     std::size_t size() const noexcept { return m_rows; }
+    std::size_t textBytes() const noexcept { return m_text.size(); }
 
     // Copies the statement's current row, read as Recordset::Fields reads it.
     void append(sqlite3_stmt* statement);

@@ -2,12 +2,18 @@
 
 #include "data/DaoError.h"
 #include "data/RecordsetWalk.h"
+#include "data/UntrustedFile.h"
 
 #include <sqlite3.h>
 
 namespace dao {
 
 namespace {
+
+// Nor more text than the result list's rows hold many times over: the rows
+// of a file's own view may be as wide and as long as the engine's limits let
+// them, and the query can always run again instead.
+constexpr std::size_t kKeptTextBytes = 4 * 1024 * 1024;
 
 [[noreturn]] void raiseNoCurrentRecord()
 {
@@ -47,8 +53,9 @@ void Recordset::Walk::requireOpen() const
 
 void Recordset::Walk::raiseEngineError() const
 {
+    raiseIfBoundCrossed(m_connection.get(), sqlite3_extended_errcode(m_connection.get()));
     dao::raiseEngineError(sqlite3_extended_errcode(m_connection.get()),
-                     QString::fromUtf8(sqlite3_errmsg(m_connection.get())));
+                          QString::fromUtf8(sqlite3_errmsg(m_connection.get())));
 }
 
 bool Recordset::Walk::stepStatement()
@@ -73,7 +80,7 @@ void Recordset::Walk::advance()
     m_row = m_statementRow;
     if (!m_keeping)
         return;
-    if (m_kept.size() < m_budget.rows) {
+    if (m_kept.size() < m_budget.rows && m_kept.textBytes() < kKeptTextBytes) {
         m_kept.append(m_statement.get());
         return;
     }

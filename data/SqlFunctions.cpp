@@ -18,6 +18,17 @@ std::string_view textOf(sqlite3_value* value)
     return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value))) : std::string_view();
 }
 
+// A view of the file may call these functions on anything: a text longer
+// than the connection's limit is refused before any work is done on it, as
+// SQLite refuses such a value itself. Returns whether it was refused.
+bool refusedAsTooLong(sqlite3_context* context, std::string_view text)
+{
+    if (text.size() <= static_cast<std::size_t>(sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LENGTH, -1)))
+        return false;
+    sqlite3_result_error_toobig(context);
+    return true;
+}
+
 // Exceptions must not cross SQLite's C frames: running out of memory is reported to it instead.
 template <void (*Body)(sqlite3_context*, sqlite3_value**)>
 void noThrow(sqlite3_context* context, int, sqlite3_value** argv)
@@ -35,7 +46,10 @@ void foldCaseFunction(sqlite3_context* context, sqlite3_value** argv)
         sqlite3_result_null(context);
         return;
     }
-    const std::string folded = foldCaseUtf8(textOf(argv[0]));
+    const std::string_view text = textOf(argv[0]);
+    if (refusedAsTooLong(context, text))
+        return;
+    const std::string folded = foldCaseUtf8(text);
     sqlite3_result_text64(context, folded.data(), folded.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
@@ -45,19 +59,33 @@ void matchesPatternFunction(sqlite3_context* context, sqlite3_value** argv)
     // is not Null; then a Null text is the one thing left to look for. This
     // runs on every row of a pattern search.
     if (const auto* compiled = static_cast<const Pattern*>(sqlite3_get_auxdata(context, 0))) {
-        if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
             sqlite3_result_null(context);
-        else
-            sqlite3_result_int(context, compiled->matchesUtf8(textOf(argv[1])) ? 1 : 0);
+            return;
+        }
+        const std::string_view text = textOf(argv[1]);
+        if (!refusedAsTooLong(context, text))
+            sqlite3_result_int(context, compiled->matchesUtf8(text) ? 1 : 0);
         return;
     }
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
+    // Matching takes up to the pattern's length times the text's: a pattern is
+    // bounded as SQLite bounds one of LIKE, with SQLite's words.
+    const std::string_view pattern = textOf(argv[0]);
+    if (pattern.size() > static_cast<std::size_t>(sqlite3_limit(sqlite3_context_db_handle(context),
+                                                                 SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1))) {
+        sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
+        return;
+    }
+    const std::string_view text = textOf(argv[1]);
+    if (refusedAsTooLong(context, text))
+        return;
     // The first row compiles the pattern, once per statement, not once per row.
-    auto compiled = std::make_unique<Pattern>(Pattern::fromUtf8(textOf(argv[0])));
-    const bool matched = compiled->matchesUtf8(textOf(argv[1]));
+    auto compiled = std::make_unique<Pattern>(Pattern::fromUtf8(pattern));
+    const bool matched = compiled->matchesUtf8(text);
     // SQLite may drop the pattern at once: it is not used after this call.
     sqlite3_set_auxdata(context, 0, compiled.release(), [](void* p) { delete static_cast<Pattern*>(p); });
     sqlite3_result_int(context, matched ? 1 : 0);
