@@ -1,6 +1,8 @@
 #include "tests/gazetteer/SqliteReader.h"
 
+#include "data/DaoError.h"
 #include "data/SqlFunctions.h"
+#include "data/UntrustedFile.h"
 
 #include <sqlite3.h>
 
@@ -49,9 +51,17 @@ SqliteReader::SqliteReader(const QString& path)
 {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    m_connection.reset(raw);
+    m_connection.reset(raw, dao::ConnectionCloser{});
     if (rc != SQLITE_OK) {
         m_error = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
+        return;
+    }
+    // With the program's defences, so that its indexes on fold_case are seen
+    // to serve the searches with the schema untrusted.
+    try {
+        m_connection = dao::guardAsUntrusted(std::move(m_connection), path);
+    } catch (const dao::Error& error) {
+        m_error = error.description();
         return;
     }
     if (dao::registerComparisonFunctions(raw) != SQLITE_OK)

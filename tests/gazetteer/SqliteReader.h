@@ -28,7 +28,7 @@ public:
 
 private:
     QString m_error;
-    std::unique_ptr<sqlite3, dao::ConnectionCloser> m_connection;
+    std::shared_ptr<sqlite3> m_connection;
 };
 
 } // namespace gazetteertest
