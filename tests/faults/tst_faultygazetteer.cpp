@@ -1,5 +1,6 @@
 // The program beside gazetteers that are missing, broken, incomplete, locked
-// or read-only. Each case runs a program in a directory of its own, beside the
+// or read-only, and beside gazetteers made to hurt it: views that never end,
+// huge values, deep expressions, corrupt pages, thousands of columns. Each case runs a program in a directory of its own, beside the
 // prepared file, and must end as the program promises: either the error
 // report (number and description on standard error, exit status 1, no window
 // left) or normal work; never a crash or a hang, and never a change to the
@@ -11,6 +12,7 @@
 // other cases run the real executable. A case with a lock runs this executable
 // a third time, to hold the lock in another process.
 #include "app/Module1Main.h"
+#include "data/DaoError.h"
 #include "state/Module1.h"
 #include "data/SqlFunctions.h"
 #include "tests/support/FixtureDatabase.h"
@@ -21,12 +23,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -77,6 +81,26 @@ QString gazetteerAccess()
     return QStringLiteral("not open");
 }
 
+// Started at each command, read when the run ends.
+QElapsedTimer& commandClock()
+{
+    static QElapsedTimer clock;
+    return clock;
+}
+
+// The most memory this process has held resident, in KiB.
+qint64 peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong();
+    }
+    return -1;
+}
+
 // The script is pairs: a field number and a text (a click into the field,
 // the text typed, Enter), or "D" and a name (the list entry of that name
 // chosen, then DETTAGLI). It stops once the window is gone; otherwise it
@@ -89,6 +113,7 @@ void play(const QStringList& script)
     say(QStringLiteral("gazetteer"), gazetteerAccess());
     say(QStringLiteral("user"), QString::number(::geteuid()));
     for (qsizetype i = 0; i + 1 < script.size(); i += 2) {
+        commandClock().start();
         if (script[i] == QLatin1String("D")) {
             const int entry = window->Combo1->findText(QStringLiteral(" - ") + script[i + 1], Qt::MatchEndsWith);
             if (entry >= 0)
@@ -117,6 +142,9 @@ int runAsProgram(int argc, char* argv[])
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &application, [] {
         const bool shown = Module1::frm_principale && Module1::frm_principale->isVisible();
         say(QStringLiteral("window at the end"), shown ? QStringLiteral("shown") : QStringLiteral("none"));
+        say(QStringLiteral("peak KiB"), QString::number(peakResidentKiB()));
+        const QElapsedTimer& clock = commandClock();
+        say(QStringLiteral("last command ms"), QString::number(clock.isValid() ? clock.elapsed() : -1));
     });
     Module1::Main();
     QTimer::singleShot(0, &application, [script] { play(script); });
@@ -192,6 +220,137 @@ QByteArray damagedGazetteer()
     return bytes;
 }
 
+// The rows of kRows kept in a table of another name, tab_comuni being a view
+// over them (or over anything else) given by `view`.
+QByteArray gazetteerWithView(const QString& view)
+{
+    return plainGazetteer(qPrintable(
+        QStringLiteral("ALTER TABLE tab_comuni RENAME TO righe; CREATE VIEW tab_comuni AS %1;").arg(view)));
+}
+
+// The fields of tab_comuni in order, `replaced` put in place of the one named.
+QString fieldsWith(const QString& name, const QString& replaced)
+{
+    QStringList fields{QStringLiteral("idComuni"),  QStringLiteral("ComuneoStato"), QStringLiteral("provinciaostato"),
+                       QStringLiteral("taragoiso2"), QStringLiteral("codicecap"),    QStringLiteral("prefisso"),
+                       QStringLiteral("codiceASL"),  QStringLiteral("capoluogo"),    QStringLiteral("codiceregione"),
+                       QStringLiteral("iso3")};
+    for (QString& field : fields) {
+        if (field == name)
+            field = replaced + QStringLiteral(" AS ") + name;
+    }
+    return fields.join(QStringLiteral(", "));
+}
+
+// The numbers n from 1, without end unless `until` ends them.
+QString counting(const char* until = "")
+{
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n %1) ").arg(QLatin1String(until));
+}
+
+// A row named Roma for each number of n that `where` lets through.
+QString romaForEach(const char* where)
+{
+    return QStringLiteral("SELECT i % 9000 AS idComuni, 'Roma' AS ComuneoStato, 'Roma' AS provinciaostato,"
+                          " 'RM' AS taragoiso2, '00100' AS codicecap, '06' AS prefisso, '1' AS codiceASL,"
+                          " 1 AS capoluogo, 12 AS codiceregione, NULL AS iso3 FROM n WHERE ")
+        + QLatin1String(where);
+}
+
+// The first row of tab_comuni (stored last in its page, at the page's end)
+// claims a payload far longer than what is left of the page.
+QByteArray cellBeyondItsPage()
+{
+    QByteArray bytes = plainGazetteer();
+    constexpr int kPage = 4096;
+    constexpr int kTabComuni = 2; // its root page, the first table created
+    const int page = (kTabComuni - 1) * kPage;
+    if (bytes.size() < kTabComuni * kPage || bytes.at(page) != 0x0D)
+        qFatal("fixture: tab_comuni is not one leaf page at page 2");
+    const int firstCell = (static_cast<unsigned char>(bytes.at(page + 8)) << 8) | static_cast<unsigned char>(bytes.at(page + 9));
+    if (static_cast<unsigned char>(bytes.at(page + firstCell)) >= 0x80)
+        qFatal("fixture: the first cell's payload size is not one byte");
+    bytes[page + firstCell] = char(0x7F);
+    return bytes;
+}
+
+// `depth` additions, each the left operand of the next: a tree as deep,
+// which the parser reads without nesting.
+QString nestedExpression(int depth)
+{
+    return QStringLiteral("0") + QStringLiteral(" + 1").repeated(depth);
+}
+
+QByteArray thousandsOfColumns()
+{
+    QString schema = QString::fromLatin1(testsupport::kPlainSchema);
+    QString columns;
+    for (int i = 0; i < 1990; ++i)
+        columns += QStringLiteral(", c%1").arg(i); // short, so the schema's text stays within its limit
+    schema.replace(QStringLiteral("iso3 TEXT)"), QStringLiteral("iso3 TEXT") + columns + QStringLiteral(")"));
+    schema.replace(QStringLiteral("CREATE TABLE tab_comuni"), QStringLiteral("CREATE TABLE wide"));
+    const QString fields = fieldsWith({}, {});
+    return plainGazetteer(qPrintable(schema.section(QLatin1Char(';'), 0, 0)
+                                     + QStringLiteral("; INSERT INTO wide (%1) SELECT %1 FROM tab_comuni;"
+                                                      " DROP TABLE tab_comuni; ALTER TABLE wide RENAME TO tab_comuni;")
+                                           .arg(fields)));
+}
+
+struct ProgramRun {
+    bool ended = false;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int exitCode = -1;
+    QString out;
+    QString err;
+    bool fileUnchanged = false;
+
+    // What the run printed after "key: ", or -1.
+    qint64 number(const char* key) const
+    {
+        const QRegularExpression line(QStringLiteral("^%1: (-?\\d+)$").arg(QLatin1String(key)),
+                                      QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = line.match(out);
+        return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+    }
+    QByteArray context() const { return ("stdout:\n" + out + "\nstderr:\n" + err).toUtf8(); }
+};
+
+// This executable as the program beside `bytes` as its gazetteer, playing `script`.
+ProgramRun runBeside(const QByteArray& bytes, const QStringList& script)
+{
+    ProgramRun result;
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("tarvosil2"));
+    const QString gazetteer = dir.filePath(QStringLiteral("comuni1.MDB"));
+    QFile file(gazetteer);
+    if (!QFile::copy(QCoreApplication::applicationFilePath(), program) || !file.open(QIODevice::WriteOnly)
+        || file.write(bytes) != bytes.size())
+        return result;
+    file.close();
+    const QByteArray hashBefore = testsupport::fileHash(gazetteer);
+    const QStringList filesBefore = testsupport::directoryListing(dir.path());
+
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    run.setProcessEnvironment(environment);
+    run.setWorkingDirectory(QDir::tempPath());
+    run.start(program, QStringList{QString::fromLatin1(kAsProgram)} + script);
+    result.ended = run.waitForFinished(kTimeoutMs);
+    if (!result.ended) {
+        run.kill();
+        run.waitForFinished();
+    }
+    result.status = run.exitStatus();
+    result.exitCode = run.exitCode();
+    result.out = QString::fromUtf8(run.readAllStandardOutput());
+    result.err = QString::fromUtf8(run.readAllStandardError());
+    result.fileUnchanged = testsupport::fileHash(gazetteer) == hashBefore
+        && testsupport::directoryListing(dir.path()) == filesBefore;
+    return result;
+}
+
 enum class Lock { none, exclusive, reserved };
 
 bool canRunAsAnotherUser()
@@ -209,6 +368,8 @@ class tst_FaultyGazetteer : public QObject {
 private Q_SLOTS:
     void faultyGazetteer_data();
     void faultyGazetteer();
+    void hostileGazetteer_data();
+    void hostileGazetteer();
 };
 
 void tst_FaultyGazetteer::faultyGazetteer_data()
@@ -384,6 +545,101 @@ void tst_FaultyGazetteer::faultyGazetteer()
 
     QCOMPARE(testsupport::fileHash(gazetteer), hashBefore);
     QCOMPARE(testsupport::directoryListing(dir.path()), filesBefore);
+}
+
+void tst_FaultyGazetteer::hostileGazetteer_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("errorNumber"); // 0: the search works
+    QTest::addColumn<QString>("expected"); // part of the error's description, or the detail line shown
+
+    const QString work = QStringLiteral("chiede troppo lavoro");
+    const QString memory = QStringLiteral("chiede troppa memoria");
+    const QString fromRighe = QStringLiteral(" FROM righe");
+    QTest::newRow("a view that never ends, without a row")
+        << gazetteerWithView(counting() + romaForEach("i < 0")) << int(dao::errors::TooMuchWork) << work;
+    QTest::newRow("a view of rows without end")
+        << gazetteerWithView(counting() + romaForEach("1")) << int(dao::errors::TooMuchWork) << work;
+    QTest::newRow("a huge text in a view")
+        << gazetteerWithView(QStringLiteral("SELECT ")
+                             + fieldsWith(QStringLiteral("provinciaostato"), QStringLiteral("hex(zeroblob(400000000))"))
+                             + fromRighe)
+        << int(dao::errors::TooMuchMemory) << memory;
+    QTest::newRow("a huge blob in a view")
+        << gazetteerWithView(QStringLiteral("SELECT ")
+                             + fieldsWith(QStringLiteral("codiceASL"), QStringLiteral("randomblob(400000000)")) + fromRighe)
+        << int(dao::errors::TooMuchMemory) << memory;
+    QTest::newRow("a huge text stored in the file")
+        << plainGazetteer("UPDATE tab_comuni SET provinciaostato = hex(zeroblob(2000000)) WHERE idComuni = 1;")
+        << int(dao::errors::TooMuchMemory) << memory;
+    QTest::newRow("a view nested deep in expressions")
+        << gazetteerWithView(QStringLiteral("SELECT ") + fieldsWith(QStringLiteral("capoluogo"), nestedExpression(400))
+                             + fromRighe)
+        << int(dao::errors::TooMuchWork) << work;
+    QTest::newRow("a view of many compound terms")
+        << gazetteerWithView(QStringLiteral("SELECT * FROM righe UNION ALL ").repeated(30) + QStringLiteral("SELECT * FROM righe"))
+        << int(dao::errors::TooMuchWork) << work;
+    QTest::newRow("fold_case on a huge value")
+        << gazetteerWithView(QStringLiteral("SELECT * FROM righe WHERE fold_case(hex(zeroblob(400000000))) IS NOT NULL"))
+        << int(dao::errors::TooMuchMemory) << memory;
+    // Matching takes the pattern's length times the text's.
+    QTest::newRow("matches_pattern with a huge pattern")
+        << gazetteerWithView(QStringLiteral("SELECT * FROM righe WHERE matches_pattern(replace(hex(zeroblob(4000)), '0', '*a'),"
+                                            " replace(hex(zeroblob(9000)), '0', 'a'))"))
+        << int(dao::errors::TooMuchWork) << work;
+    QTest::newRow("a cell beyond the end of its page")
+        << cellBeyondItsPage() << 11 << QStringLiteral("database disk image is malformed");
+    QTest::newRow("a table of two thousand columns") << thousandsOfColumns() << int(dao::errors::TooMuchWork) << work;
+
+    const QString romaTwice = QStringLiteral("2 COMUNI TROVATI");
+    QTest::newRow("a view within the bounds works")
+        << gazetteerWithView(QStringLiteral("SELECT * FROM righe WHERE fold_case(ComuneoStato) IS NOT NULL"
+                                            " AND matches_pattern('*', ComuneoStato)"))
+        << 0 << kRomaLine;
+    QTest::newRow("a recursive view within the bounds works")
+        << gazetteerWithView(counting("WHERE i < 5000") + QStringLiteral("SELECT * FROM righe UNION ALL ")
+                             + romaForEach("i = 4321"))
+        << 0 << romaTwice;
+}
+
+void tst_FaultyGazetteer::hostileGazetteer()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, errorNumber);
+    QFETCH(QString, expected);
+    const QStringList roma{QStringLiteral("1"), QStringLiteral("Roma")};
+
+    // The same search on a small well-formed gazetteer, for the memory a run takes.
+    static const qint64 normalPeakKiB = runBeside(plainGazetteer(), roma).number("peak KiB");
+    QVERIFY(normalPeakKiB > 0);
+
+    const ProgramRun run = runBeside(bytes, roma);
+    QVERIFY2(run.ended, "the program hung");
+    QVERIFY2(run.status == QProcess::NormalExit, run.context().constData());
+    QVERIFY2(run.fileUnchanged, run.context().constData());
+    // Generous: the bound is what keeps it far below.
+    constexpr qint64 kMoreMemoryKiB = 100 * 1024;
+    QVERIFY2(run.number("peak KiB") > 0 && run.number("peak KiB") < normalPeakKiB + kMoreMemoryKiB,
+             run.context().constData());
+    if (errorNumber == 0) {
+        QVERIFY2(!run.err.contains(QLatin1String("Errore")), run.context().constData());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(QLatin1String("Label3: ") + expected + QLatin1Char('\n'))
+                     || run.out.contains(QLatin1String("Text1: ") + expected),
+                 run.context().constData());
+        return;
+    }
+    const QString report = QStringLiteral("tarvosil2: Errore %1: ").arg(errorNumber);
+    QVERIFY2(run.err.contains(report), run.context().constData());
+    const QString description = run.err.section(report, 1).section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(description.contains(expected), run.context().constData());
+    if (errorNumber != 11)
+        QVERIFY2(description.contains(QLatin1String("comuni1.MDB")), run.context().constData());
+    QCOMPARE(run.err.count(QLatin1String("tarvosil2: Errore")), 1);
+    QCOMPARE(run.exitCode, 1);
+    // The search ended in the report at once; no command ran when the file fails at start-up.
+    const qint64 commandMs = run.number("last command ms");
+    QVERIFY2(commandMs < 2000, run.context().constData());
 }
 
 int main(int argc, char* argv[])
