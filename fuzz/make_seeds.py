@@ -6,7 +6,11 @@ from the front, each ended by a backslash and one other character (a backslash
 inside a text is doubled), and numbers and flags from the back.
 """
 import hashlib
+import os
 import pathlib
+import sqlite3
+import sys
+import tempfile
 
 HERE = pathlib.Path(__file__).resolve().parent
 
@@ -85,7 +89,106 @@ def window_seeds():
     return seeds
 
 
+PLAIN_SCHEMA = (
+    'CREATE TABLE tab_comuni (idComuni INTEGER, ComuneoStato TEXT, provinciaostato TEXT, taragoiso2 TEXT,'
+    ' codicecap TEXT, prefisso TEXT, codiceASL TEXT, capoluogo INTEGER, codiceregione INTEGER, iso3 TEXT);'
+    'CREATE TABLE tab_regioni (CodiceRegione INTEGER, nomeregione TEXT);')
+ROWS = (
+    "INSERT INTO tab_regioni VALUES (12, 'Lazio'), (8, 'Emilia-Romagna');"
+    "INSERT INTO tab_comuni VALUES (1, 'Roma', 'Roma', 'RM', '00100', '06', '120201', 1, 12, NULL),"
+    " (2, 'Aosta', 'Aosta', 'AO', '11100', '0165', '020101', 1, NULL, NULL),"
+    " (7, 'Forlì', 'Forlì-Cesena', 'FC', '47121', '0543', '080102', 0, 8, NULL),"
+    " (9033, 'Francia', 'Europa', 'FR', NULL, '0033', 'Z110', 2, NULL, 'FRA');")
+INDEXES = (
+    'CREATE TABLE tab_cap (idComuni INTEGER, codicecap TEXT);'
+    "INSERT INTO tab_cap VALUES (1, '00118'), (1, '00100');"
+    'CREATE INDEX tab_comuni_ComuneoStato ON tab_comuni (fold_case(ComuneoStato));'
+    'CREATE INDEX tab_comuni_codicecap ON tab_comuni (fold_case(codicecap));'
+    'CREATE INDEX tab_comuni_prefisso ON tab_comuni (fold_case(prefisso));'
+    'CREATE INDEX tab_cap_codicecap ON tab_cap (fold_case(codicecap));')
+FIELDS = ('idComuni, ComuneoStato, provinciaostato, taragoiso2, codicecap, prefisso, codiceASL, capoluogo,'
+          ' codiceregione, iso3')
+ENDLESS = ("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i AS idComuni, 'Roma' AS"
+           " ComuneoStato, 'Roma', 'RM', '00100', '06', '1', 1, 12, NULL FROM n WHERE {}")
+
+
+def database(sql, page_size=512):
+    """The bytes of a new SQLite file made by `sql`, with the program's functions."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, 'g.db')
+        db = sqlite3.connect(path)
+        db.create_function('fold_case', 1, lambda s: None if s is None else str(s).lower(), deterministic=True)
+        db.create_function('matches_pattern', 2, lambda p, s: None if s is None else 1, deterministic=True)
+        db.execute(f'PRAGMA page_size = {page_size}')
+        db.executescript(sql)
+        db.commit()
+        db.execute('VACUUM')
+        db.close()
+        return pathlib.Path(path).read_bytes()
+
+
+def view(definition):
+    return database(PLAIN_SCHEMA + ROWS + f'ALTER TABLE tab_comuni RENAME TO righe; CREATE VIEW tab_comuni AS {definition};')
+
+
+def shipped_rows(shipped, count):
+    """The first rows of the shipped gazetteer, in its own schema."""
+    if not shipped or not os.path.exists(shipped):
+        return []
+    source = sqlite3.connect(f'file:{shipped}?mode=ro', uri=True)
+    schema = ';'.join(sql for (sql,) in source.execute(
+        "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL ORDER BY type = 'index'")) + ';'
+    inserts = []
+    for table in ('tab_comuni', 'tab_regioni', 'tab_cap'):
+        rows = source.execute(f'SELECT * FROM {table} LIMIT {count}').fetchall()
+        for row in rows:
+            values = ', '.join('NULL' if v is None else repr(v) if not isinstance(v, str)
+                               else "'" + v.replace("'", "''") + "'" for v in row)
+            inserts.append(f'INSERT INTO {table} VALUES ({values});')
+    source.close()
+    return [database(schema + ''.join(inserts), 1024)]
+
+
+def gazetteer_seeds(shipped):
+    fixture = database(PLAIN_SCHEMA + ROWS + INDEXES)
+    plain = database(PLAIN_SCHEMA + ROWS, 4096)
+    seeds = [fixture, plain, database(PLAIN_SCHEMA + ROWS)]
+    seeds += shipped_rows(shipped, 120)
+    # Broken files, as in the fault matrix.
+    seeds += [b'', b'Roma;RM;00100;06\n' * 20, plain[:60], plain[:4096], fixture[:len(fixture) // 2]]
+    damaged = bytearray(fixture)
+    damaged[3 * 512:4 * 512] = b'\xa5' * 512
+    seeds.append(bytes(damaged))
+    seeds += [
+        database('CREATE TABLE tab_regioni (CodiceRegione INTEGER, nomeregione TEXT);'),
+        database(PLAIN_SCHEMA + ROWS + 'ALTER TABLE tab_comuni DROP COLUMN codicecap;'),
+        database(PLAIN_SCHEMA + ROWS + 'ALTER TABLE tab_comuni DROP COLUMN idComuni;'),
+        database(PLAIN_SCHEMA + ROWS + "UPDATE tab_comuni SET idComuni = NULL WHERE ComuneoStato = 'Roma';"),
+        database(PLAIN_SCHEMA + ROWS + 'DROP TABLE tab_regioni;'),
+    ]
+    # Hostile views and values, and views within the bounds.
+    seeds += [
+        view(ENDLESS.format('i < 0')),
+        view(ENDLESS.format('1')),
+        view(f'SELECT {FIELDS.replace("provinciaostato", "hex(zeroblob(400000000)) AS provinciaostato")} FROM righe'),
+        view('SELECT * FROM righe WHERE fold_case(hex(zeroblob(400000000))) IS NOT NULL'),
+        view("SELECT * FROM righe WHERE matches_pattern(replace(hex(zeroblob(4000)), '0', '*a'), ComuneoStato)"),
+        view(f'SELECT {FIELDS.replace("capoluogo,", "0" + " + 1" * 300 + " AS capoluogo,")} FROM righe'),
+        view(' UNION ALL '.join(['SELECT * FROM righe'] * 20)),
+        view('SELECT * FROM righe WHERE fold_case(ComuneoStato) IS NOT NULL'),
+        view('SELECT * FROM righe ORDER BY ComuneoStato'),
+        database(PLAIN_SCHEMA.replace('iso3 TEXT)', 'iso3 TEXT' + ''.join(f', c{i}' for i in range(200)) + ')')),
+    ]
+    cell = bytearray(database(PLAIN_SCHEMA + ROWS))
+    first_cell = int.from_bytes(cell[512 + 8:512 + 10], 'big')
+    cell[512 + first_cell] = 0x7F
+    seeds.append(bytes(cell))
+    return seeds
+
+
 if __name__ == '__main__':
+    # The shipped gazetteer, built by the program's build, lends its first rows to one seed.
+    write('fuzz_gazetteer', gazetteer_seeds(sys.argv[1] if len(sys.argv) > 1 else None))
     write('fuzz_pattern', pattern_seeds())
     write('fuzz_searchtext', searchtext_seeds())
     write('fuzz_listentry', listentry_seeds())

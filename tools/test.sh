@@ -25,15 +25,20 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTARVOSIL_SANITIZE=ON -DTARVOSIL_BUILD_FUZZ=ON -DTARVOSIL_BUILD_TESTS=OFF
 cmake --build build-fuzz --target fuzz_targets
 mkdir -p build-fuzz/artifacts
-for target in fuzz_pattern fuzz_searchtext fuzz_listentry fuzz_window; do
+for target in fuzz_pattern fuzz_searchtext fuzz_listentry fuzz_window fuzz_gazetteer; do
     scratch=build-fuzz/corpus/$target
     mkdir -p "$scratch"
     # Qt's caches grow with most new texts, and each growth sends libFuzzer's
     # per-input leak check into a full scan; leaks are still looked for when
     # the target ends.
     leaks=1
-    [[ $target == fuzz_window ]] && leaks=0
-    build-fuzz/bin/$target -max_total_time=30 -max_len=1024 -timeout=20 -detect_leaks=$leaks \
+    [[ $target == fuzz_window || $target == fuzz_gazetteer ]] && leaks=0
+    # A gazetteer's input is a whole file; its memory is bounded by the
+    # program, so a large allocation is a finding.
+    max_len=1024
+    limits=""
+    [[ $target == fuzz_gazetteer ]] && max_len=65536 && limits="-rss_limit_mb=1024 -malloc_limit_mb=128"
+    build-fuzz/bin/$target -max_total_time=30 -max_len=$max_len -timeout=20 -detect_leaks=$leaks $limits \
         -artifact_prefix=build-fuzz/artifacts/$target- "$scratch" fuzz/corpus/$target \
         > build-fuzz/$target.log 2>&1 \
         || { tail -n 60 build-fuzz/$target.log; echo "$target found a fault"; exit 1; }
