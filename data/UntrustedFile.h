@@ -28,9 +28,10 @@ inline constexpr int kPatternLength = 1'000;
 inline constexpr int kProgressPeriod = 1'000;
 // Instructions one run of a statement may take. The heaviest search of the
 // shipped gazetteer (a CAP pattern over its 8,090 rows and the CAP table)
-// takes about 150,000; a file of 9,999 rows a fifth more. This leaves room
-// for a view that joins tables, and takes a tenth of a second or so.
-inline constexpr std::int64_t kStatementSteps = 50'000'000;
+// takes about 150,000; a file of 9,999 rows a fifth more: a hundred times
+// that leaves room for a view that joins tables, and a run that reaches it
+// ends within a few tenths of a second.
+inline constexpr std::int64_t kStatementSteps = 20'000'000;
 // Wall-clock time one run of a statement may take; the error's text says "un secondo".
 inline constexpr std::chrono::milliseconds kStatementTime{1'000};
 // All the memory SQLite may hold at once, for the whole process: the heaviest
