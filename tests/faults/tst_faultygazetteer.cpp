@@ -312,31 +312,119 @@ struct ProgramRun {
         const QRegularExpressionMatch match = line.match(out);
         return match.hasMatch() ? match.captured(1).toLongLong() : -1;
     }
-    QByteArray context() const { return ("stdout:\n" + out + "\nstderr:\n" + err).toUtf8(); }
+    QByteArray context() const { return "stdout:\n" + out.toUtf8() + "\nstderr:\n" + err.toUtf8(); }
 };
 
-// This executable as the program beside `bytes` as its gazetteer, playing `script`.
-ProgramRun runBeside(const QByteArray& bytes, const QStringList& script)
+
+enum class Lock { none, exclusive, reserved };
+
+bool canRunAsAnotherUser()
+{
+    return ::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
+}
+
+// A directory with a program in it and, if any, the gazetteer's bytes beside it.
+struct Prepared {
+    bool ok = false;
+    bool asProgram = false;
+    QString program;
+    QString gazetteer;
+    QByteArray hashBefore;
+    QStringList filesBefore;
+};
+
+// The real executable, or this one as the program when the case types something.
+Prepared prepare(const QTemporaryDir& dir, const QByteArray* bytes, bool asProgram)
+{
+    Prepared prepared;
+    prepared.asProgram = asProgram;
+    prepared.program = dir.filePath(QStringLiteral("tarvosil2"));
+    prepared.gazetteer = dir.filePath(QStringLiteral("comuni1.MDB"));
+    if (!QFile::copy(asProgram ? QCoreApplication::applicationFilePath() : testsupport::executableFile(),
+                     prepared.program))
+        return prepared;
+    if (bytes) {
+        QFile file(prepared.gazetteer);
+        if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
+            return prepared;
+    }
+    prepared.hashBefore = testsupport::fileHash(prepared.gazetteer);
+    prepared.filesBefore = testsupport::directoryListing(dir.path());
+    prepared.ok = true;
+    return prepared;
+}
+
+// Another process holding a lock on the gazetteer, this executable a third time.
+class LockHolder {
+public:
+    bool lock(const QString& gazetteer, Lock kind)
+    {
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QString::fromLatin1(kHoldLock), gazetteer,
+                         kind == Lock::exclusive ? QStringLiteral("exclusive") : QStringLiteral("reserved")});
+        if (!m_process.waitForStarted() || !m_process.waitForReadyRead(kTimeoutMs)) {
+            m_problem = "the lock holder did not start: " + m_process.readAllStandardError();
+            return false;
+        }
+        const QByteArray answer = m_process.readLine().trimmed();
+        m_problem = "the lock holder said: " + answer;
+        return answer == "locked";
+    }
+
+    bool release()
+    {
+        m_process.closeWriteChannel();
+        const bool ended = m_process.waitForFinished(kTimeoutMs) && m_process.exitCode() == 0;
+        m_problem = ended ? QByteArray() : "the lock holder did not end cleanly";
+        return ended;
+    }
+
+    const QByteArray& problem() const { return m_problem; }
+
+private:
+    QProcess m_process;
+    QByteArray m_problem;
+};
+
+struct Command {
+    QString program;
+    QStringList arguments;
+};
+
+bool makeReadOnly(const QString& gazetteer, const QString& directory)
+{
+    return QFile::setPermissions(gazetteer, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther)
+        && QFile::setPermissions(directory, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                                | QFile::ReadOther | QFile::ExeOther);
+}
+
+// The super-user writes through any permission: the command runs as nobody
+// instead, where it can. Returns whether it will.
+bool runAsNobody(Command& command)
+{
+    if (!canRunAsAnotherUser()) {
+        if (::geteuid() == 0)
+            qWarning("setpriv is missing: the read-only case runs as the super-user");
+        return false;
+    }
+    command.arguments.prepend(command.program);
+    command.arguments = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                    QStringLiteral("--clear-groups")}
+                        + command.arguments;
+    command.program = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    return true;
+}
+
+ProgramRun runProgram(const Command& command, const QString& directory)
 {
     ProgramRun result;
-    QTemporaryDir dir;
-    const QString program = dir.filePath(QStringLiteral("tarvosil2"));
-    const QString gazetteer = dir.filePath(QStringLiteral("comuni1.MDB"));
-    QFile file(gazetteer);
-    if (!QFile::copy(QCoreApplication::applicationFilePath(), program) || !file.open(QIODevice::WriteOnly)
-        || file.write(bytes) != bytes.size())
-        return result;
-    file.close();
-    const QByteArray hashBefore = testsupport::fileHash(gazetteer);
-    const QStringList filesBefore = testsupport::directoryListing(dir.path());
-
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), directory);
     run.setProcessEnvironment(environment);
     run.setWorkingDirectory(QDir::tempPath());
-    run.start(program, QStringList{QString::fromLatin1(kAsProgram)} + script);
+    run.start(command.program, command.arguments);
     result.ended = run.waitForFinished(kTimeoutMs);
     if (!result.ended) {
         run.kill();
@@ -346,16 +434,47 @@ ProgramRun runBeside(const QByteArray& bytes, const QStringList& script)
     result.exitCode = run.exitCode();
     result.out = QString::fromUtf8(run.readAllStandardOutput());
     result.err = QString::fromUtf8(run.readAllStandardError());
-    result.fileUnchanged = testsupport::fileHash(gazetteer) == hashBefore
-        && testsupport::directoryListing(dir.path()) == filesBefore;
     return result;
 }
 
-enum class Lock { none, exclusive, reserved };
-
-bool canRunAsAnotherUser()
+// This executable as the program beside `bytes` as its gazetteer, playing `script`.
+ProgramRun runBeside(const QByteArray& bytes, const QStringList& script)
 {
-    return ::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
+    QTemporaryDir dir;
+    const Prepared prepared = prepare(dir, &bytes, true);
+    if (!prepared.ok)
+        return {};
+    ProgramRun result
+        = runProgram({prepared.program, QStringList{QString::fromLatin1(kAsProgram)} + script}, dir.path());
+    result.fileUnchanged = testsupport::fileHash(prepared.gazetteer) == prepared.hashBefore
+        && testsupport::directoryListing(dir.path()) == prepared.filesBefore;
+    return result;
+}
+
+// The run ended as promised: the one error report, or normal work showing `expected`.
+void judge(const ProgramRun& run, bool asProgram, bool asAnotherUser, int errorNumber, const QString& expected)
+{
+    const QByteArray context = run.context();
+    QVERIFY2(run.ended, "the program hung");
+    QVERIFY2(run.status == QProcess::NormalExit, context.constData());
+    // A case with a search got past the start: the file is open, and read-only.
+    if (asProgram)
+        QVERIFY2(run.out.contains(QLatin1String("gazetteer: read-only\n")), context.constData());
+    if (asAnotherUser)
+        QVERIFY2(run.out.contains(QLatin1String("user: 65534\n")), context.constData());
+    if (errorNumber == 0) {
+        QVERIFY2(!run.err.contains(QLatin1String("Errore")), context.constData());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(QLatin1String("Label3: ") + expected + QLatin1Char('\n')), context.constData());
+        return;
+    }
+    const QString report = QStringLiteral("tarvosil2: Errore %1: ").arg(errorNumber);
+    QVERIFY2(run.err.contains(report), context.constData());
+    QVERIFY2(run.err.section(report, 1).section(QLatin1Char('\n'), 0, 0).contains(expected), context.constData());
+    QCOMPARE(run.err.count(QLatin1String("tarvosil2: Errore")), 1);
+    QCOMPARE(run.exitCode, 1);
+    if (asProgram)
+        QVERIFY2(run.out.contains(QLatin1String("window at the end: none")), context.constData());
 }
 
 } // namespace
@@ -389,46 +508,46 @@ void tst_FaultyGazetteer::faultyGazetteer_data()
             qPrintable(QStringLiteral("ALTER TABLE tab_comuni DROP COLUMN %1;").arg(QLatin1String(column))));
     };
 
-    QTest::newRow("missing") << false << QByteArray() << QStringList() << Lock::none << false << 14
+    QTest::newRow("missing") << false << QByteArray() << QStringList() << Lock::none << false << SQLITE_CANTOPEN
                              << "unable to open database file";
-    QTest::newRow("empty, 0 bytes") << true << QByteArray() << QStringList() << Lock::none << false << 26
+    QTest::newRow("empty, 0 bytes") << true << QByteArray() << QStringList() << Lock::none << false << SQLITE_NOTADB
                                     << "file is empty, not a database";
     QTest::newRow("text file") << true << QByteArray("Roma;RM;00100;06\n").repeated(400) << QStringList()
-                               << Lock::none << false << 26 << "file is not a database";
-    QTest::newRow("cut inside the header") << true << plain.left(60) << QStringList() << Lock::none << false << 11
+                               << Lock::none << false << SQLITE_NOTADB << "file is not a database";
+    QTest::newRow("cut inside the header") << true << plain.left(60) << QStringList() << Lock::none << false << SQLITE_CORRUPT
                                            << "database disk image is malformed";
     QTest::newRow("truncated after three pages") << true << largeGazetteer().left(3 * 4096) << QStringList()
-                                                 << Lock::none << false << 11 << "database disk image is malformed";
+                                                 << Lock::none << false << SQLITE_CORRUPT << "database disk image is malformed";
     QTest::newRow("damaged pages of rows: the search reading them")
         << true << damagedGazetteer() << QStringList{QStringLiteral("1"), QStringLiteral("Borgo*")} << Lock::none
-        << false << 11 << "database disk image is malformed";
+        << false << SQLITE_CORRUPT << "database disk image is malformed";
     QTest::newRow("no tab_comuni")
         << true << gazetteerBytes(QStringLiteral("CREATE TABLE tab_regioni (CodiceRegione INTEGER, nomeregione TEXT);"))
-        << roma << Lock::none << false << 1 << "no such table: tab_comuni";
+        << roma << Lock::none << false << SQLITE_ERROR << "no such table: tab_comuni";
     QTest::newRow("tab_comuni without ComuneoStato: the comune search")
-        << true << without("ComuneoStato") << roma << Lock::none << false << 1 << "no such column: ComuneoStato";
+        << true << without("ComuneoStato") << roma << Lock::none << false << SQLITE_ERROR << "no such column: ComuneoStato";
     QTest::newRow("tab_comuni without codicecap: the CAP search")
         << true << without("codicecap") << QStringList{QStringLiteral("2"), QStringLiteral("00100")} << Lock::none
-        << false << 1 << "no such column: codicecap";
+        << false << SQLITE_ERROR << "no such column: codicecap";
     QTest::newRow("tab_comuni without prefisso: the prefix search")
         << true << without("prefisso") << QStringList{QStringLiteral("3"), QStringLiteral("06")} << Lock::none
-        << false << 1 << "no such column: prefisso";
+        << false << SQLITE_ERROR << "no such column: prefisso";
     QTest::newRow("tab_comuni without idComuni: listing a row")
-        << true << without("idComuni") << roma << Lock::none << false << 3265 << "idComuni";
+        << true << without("idComuni") << roma << Lock::none << false << dao::errors::ItemNotFound << "idComuni";
     QTest::newRow("tab_comuni without capoluogo: counting a row")
-        << true << without("capoluogo") << roma << Lock::none << false << 3265 << "capoluogo";
+        << true << without("capoluogo") << roma << Lock::none << false << dao::errors::ItemNotFound << "capoluogo";
     QTest::newRow("tab_comuni without codiceregione: details of a row")
-        << true << without("codiceregione") << roma << Lock::none << false << 3265 << "codiceregione";
+        << true << without("codiceregione") << roma << Lock::none << false << dao::errors::ItemNotFound << "codiceregione";
     QTest::newRow("tab_comuni without iso3: details of a state")
         << true << without("iso3") << QStringList{QStringLiteral("1"), QStringLiteral("Francia")} << Lock::none
-        << false << 3265 << "iso3";
+        << false << dao::errors::ItemNotFound << "iso3";
     QTest::newRow("Null idComuni in a result")
         << true << plainGazetteer("UPDATE tab_comuni SET idComuni = NULL WHERE ComuneoStato = 'Roma';") << roma
-        << Lock::none << false << 94 << "Utilizzo non valido di Null";
+        << Lock::none << false << dao::errors::InvalidUseOfNull << "Utilizzo non valido di Null";
     QTest::newRow("no tab_regioni: DETTAGLI of a comune with a region code")
         << true << plainGazetteer("DROP TABLE tab_regioni;")
         << QStringList{QStringLiteral("1"), QStringLiteral("*"), QStringLiteral("D"), QStringLiteral("Roma")}
-        << Lock::none << false << 1 << "no such table: tab_regioni";
+        << Lock::none << false << SQLITE_ERROR << "no such table: tab_regioni";
     QTest::newRow("no tab_regioni: DETTAGLI of a comune without a region code works")
         << true << plainGazetteer("DROP TABLE tab_regioni;")
         << QStringList{QStringLiteral("1"), QStringLiteral("*"), QStringLiteral("D"), QStringLiteral("Aosta")}
@@ -436,7 +555,7 @@ void tst_FaultyGazetteer::faultyGazetteer_data()
         << "Comune di Aosta, Provincia di Aosta (AO)  Regione: - CAP: 11100 Prefisso telefonico: 0165"
            "  - Codice ASL: 020101 <CAPOLUOGO> ";
     QTest::newRow("locked exclusively by another program")
-        << true << plain << QStringList() << Lock::exclusive << false << 5 << "database is locked";
+        << true << plain << QStringList() << Lock::exclusive << false << SQLITE_BUSY << "database is locked";
     QTest::newRow("being written by another program")
         << true << plain << roma << Lock::reserved << false << 0 << kRomaLine;
     QTest::newRow("file and directory read-only") << true << plain << roma << Lock::none << true << 0 << kRomaLine;
@@ -455,96 +574,32 @@ void tst_FaultyGazetteer::faultyGazetteer()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString program = dir.filePath(QStringLiteral("tarvosil2"));
-    const QString gazetteer = dir.filePath(QStringLiteral("comuni1.MDB"));
-    const bool asProgram = !script.isEmpty();
-    QVERIFY(QFile::copy(asProgram ? QCoreApplication::applicationFilePath() : testsupport::executableFile(), program));
-    if (present) {
-        QFile file(gazetteer);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
-    const QByteArray hashBefore = testsupport::fileHash(gazetteer);
-    const QStringList filesBefore = testsupport::directoryListing(dir.path());
+    const Prepared prepared = prepare(dir, present ? &bytes : nullptr, !script.isEmpty());
+    QVERIFY(prepared.ok);
 
-    QProcess holder;
-    if (lock != Lock::none) {
-        holder.start(QCoreApplication::applicationFilePath(),
-                     {QString::fromLatin1(kHoldLock), gazetteer,
-                      lock == Lock::exclusive ? QStringLiteral("exclusive") : QStringLiteral("reserved")});
-        QVERIFY(holder.waitForStarted());
-        QVERIFY2(holder.waitForReadyRead(kTimeoutMs), holder.readAllStandardError().constData());
-        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
-    }
+    LockHolder holder;
+    if (lock != Lock::none)
+        QVERIFY2(holder.lock(prepared.gazetteer, lock), holder.problem().constData());
 
-    QStringList arguments;
-    if (asProgram)
-        arguments << QString::fromLatin1(kAsProgram) << script;
-    QString command = program;
-    const bool asAnotherUser = readOnly && canRunAsAnotherUser();
+    Command command{prepared.program, {}};
+    if (prepared.asProgram)
+        command.arguments << QString::fromLatin1(kAsProgram) << script;
+    bool asAnotherUser = false;
     if (readOnly) {
-        QVERIFY(QFile::setPermissions(gazetteer, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
-        // The super-user writes through any permission: run as nobody instead.
-        if (asAnotherUser) {
-            arguments.prepend(program);
-            arguments.prepend(QStringLiteral("--clear-groups"));
-            arguments.prepend(QStringLiteral("--regid=65534"));
-            arguments.prepend(QStringLiteral("--reuid=65534"));
-            command = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-        } else if (::geteuid() == 0) {
-            qWarning("setpriv is missing: the read-only case runs as the super-user");
-        }
+        QVERIFY(makeReadOnly(prepared.gazetteer, dir.path()));
+        asAnotherUser = runAsNobody(command);
     }
 
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-    run.setProcessEnvironment(environment);
-    run.setWorkingDirectory(QDir::tempPath());
-    run.start(command, arguments);
-    QVERIFY2(run.waitForStarted(), qPrintable(run.errorString()));
-    const bool ended = run.waitForFinished(kTimeoutMs);
-    if (!ended) {
-        run.kill();
-        run.waitForFinished();
-    }
-    const QString out = QString::fromUtf8(run.readAllStandardOutput());
-    const QString err = QString::fromUtf8(run.readAllStandardError());
-    const QByteArray context = ("stdout:\n" + out + "\nstderr:\n" + err).toUtf8();
-
-    if (lock != Lock::none) {
-        holder.closeWriteChannel();
-        QVERIFY(holder.waitForFinished(kTimeoutMs));
-        QCOMPARE(holder.exitCode(), 0);
-    }
+    const ProgramRun run = runProgram(command, dir.path());
+    if (lock != Lock::none)
+        QVERIFY2(holder.release(), holder.problem().constData());
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-    QVERIFY2(ended, "the program hung");
-    QVERIFY2(run.exitStatus() == QProcess::NormalExit, context.constData());
-    // A case with a search got past the start: the file is open, and read-only.
-    if (asProgram)
-        QVERIFY2(out.contains(QLatin1String("gazetteer: read-only\n")), context.constData());
-    if (asAnotherUser)
-        QVERIFY2(out.contains(QLatin1String("user: 65534\n")), context.constData());
-    if (errorNumber != 0) {
-        const QString report = QStringLiteral("tarvosil2: Errore %1: ").arg(errorNumber);
-        QVERIFY2(err.contains(report), context.constData());
-        QVERIFY2(err.section(report, 1).section(QLatin1Char('\n'), 0, 0).contains(expected), context.constData());
-        QCOMPARE(err.count(QLatin1String("tarvosil2: Errore")), 1);
-        QCOMPARE(run.exitCode(), 1);
-        if (asProgram)
-            QVERIFY2(out.contains(QLatin1String("window at the end: none")), context.constData());
-    } else {
-        QVERIFY2(!err.contains(QLatin1String("Errore")), context.constData());
-        QCOMPARE(run.exitCode(), 0);
-        QVERIFY2(out.contains(QLatin1String("Label3: ") + expected + QLatin1Char('\n')), context.constData());
-    }
-
-    QCOMPARE(testsupport::fileHash(gazetteer), hashBefore);
-    QCOMPARE(testsupport::directoryListing(dir.path()), filesBefore);
+    judge(run, prepared.asProgram, asAnotherUser, errorNumber, expected);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(testsupport::fileHash(prepared.gazetteer), prepared.hashBefore);
+    QCOMPARE(testsupport::directoryListing(dir.path()), prepared.filesBefore);
 }
 
 void tst_FaultyGazetteer::hostileGazetteer_data()
@@ -633,7 +688,7 @@ void tst_FaultyGazetteer::hostileGazetteer()
     QVERIFY2(run.err.contains(report), run.context().constData());
     const QString description = run.err.section(report, 1).section(QLatin1Char('\n'), 0, 0);
     QVERIFY2(description.contains(expected), run.context().constData());
-    if (errorNumber != 11)
+    if (errorNumber != SQLITE_CORRUPT)
         QVERIFY2(description.contains(QLatin1String("comuni1.MDB")), run.context().constData());
     QCOMPARE(run.err.count(QLatin1String("tarvosil2: Errore")), 1);
     QCOMPARE(run.exitCode, 1);
