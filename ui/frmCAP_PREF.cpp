@@ -6,6 +6,8 @@
 #include "ui/ScreenReader.h"
 #include "ui/Twips.h"
 
+#include "resources/CompiledPictures.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QIcon>
@@ -87,13 +89,13 @@ CommandButton* makeButton(QWidget* parent, const QString& name, const QRect& geo
     return button;
 }
 
-PictureBox* makePicture(QWidget* parent, const QString& name, const QRect& geometry, const QString& picture,
+PictureBox* makePicture(QWidget* parent, const QString& name, const QRect& geometry, const QImage& picture,
                         const QColor& back, bool sunken)
 {
     auto* box = new PictureBox(parent);
     box->setObjectName(name);
     box->setGeometry(geometry);
-    box->setPicture(QPixmap(picture));
+    box->setPicture(QPixmap::fromImage(picture));
     box->setBackgroundColour(back);
     box->setSunkenBorder(sunken);
     return box;
@@ -101,16 +103,8 @@ PictureBox* makePicture(QWidget* parent, const QString& name, const QRect& geome
 
 } // namespace
 
-// The pictures live in a static library; naming them here keeps the linker
-// from leaving them out of the program.
-static void loadPictures()
-{
-    Q_INIT_RESOURCE(tarvosil_pictures);
-}
-
 frmCAP_PREF::frmCAP_PREF(QWidget* parent) : QWidget(parent)
 {
-    loadPictures();
     createControls();
     bindEvents();
 }
@@ -121,13 +115,15 @@ void frmCAP_PREF::createControls()
 {
     setObjectName(QStringLiteral("frmCAP_PREF"));
     setWindowTitle(QStringLiteral("tarvosil 2"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/tarvosil2.ico")));
+    // From pixels, not from a file name: a file name makes Qt look for icon
+    // engine and image plugins.
+    setWindowIcon(QIcon(QPixmap::fromImage(pictures::emblem())));
     // A fixed frame with minimise and close, and no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(ui::twipsToPixels(6660), ui::twipsToPixels(3435));
     setFont(makeFont(kSansSerif, kSmallPoints));
-    m_background = QPixmap(QStringLiteral(":/pictures/background.jpg"));
+    m_background = QPixmap::fromImage(pictures::background());
 
     createLabels();
     createUpperLayer();
@@ -220,16 +216,16 @@ void frmCAP_PREF::createUpperLayer()
     // the pictures cover it entirely.
     const QColor windowColour = QApplication::palette().color(QPalette::Base);
     Picture2 = makePicture(this, QStringLiteral("Picture2"), twipsRect(720, 1080, 855, 375),
-                           QStringLiteral(":/pictures/lamp_green.bmp"), windowColour, true);
+                           pictures::lampGreen(), windowColour, true);
     Picture1 = makePicture(this, QStringLiteral("Picture1"), twipsRect(720, 1080, 855, 375),
-                           QStringLiteral(":/pictures/lamp_red.bmp"), windowColour, true);
+                           pictures::lampRed(), windowColour, true);
     txtfields[2] = makeField(this, QStringLiteral("txtfields(2)"), twipsRect(2640, 720, 2295, 285),
                              QColor(0xFF, 0xFF, 0xC0), QColor(0x80, 0x00, 0x80));
 
     // The logo sits in the dark block at the top left, clear of the caption
     // bars (from 1800) and of the lamp (from 1080 down).
     Picture5 = makePicture(this, QStringLiteral("Picture5"), twipsRect(120, 240, 1365, 615),
-                           QStringLiteral(":/pictures/logo.jpg"), kTeal, false);
+                           pictures::logo(), kTeal, false);
     Picture5->setToolTip(QStringLiteral("tarvosil 2"));
 }
 

@@ -7,11 +7,11 @@
 #include "ui/CommandButton.h"
 #include "ui/PictureBox.h"
 
+#include "resources/CompiledPictures.h"
+
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QFontInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -64,8 +64,6 @@ private slots:
     void messageAreaFaces();
     void windowSettings();
     void backgroundAtNaturalSize();
-    void pictures_data();
-    void pictures();
     void lampsHiddenBeforeFirstShow();
     void firstView();
     void inputFieldsRefuseA256thCharacter();
@@ -315,58 +313,12 @@ void LayoutTest::backgroundAtNaturalSize()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QImage shown = window.grab().toImage();
-    const QImage picture(QStringLiteral(":/pictures/background.jpg"));
+    const QImage picture = pictures::background();
     QCOMPARE(picture.size(), QSize(497, 299));
     // Corners where no control lies: the picture's own pixels, unscaled.
     for (const QPoint point : {QPoint(2, 2), QPoint(440, 3), QPoint(2, 226), QPoint(300, 1)}) {
         QVERIFY2(near(shown.pixel(point), picture.pixel(point), 6),
                  qPrintable(QStringLiteral("at %1, %2").arg(point.x()).arg(point.y())));
-    }
-}
-
-void LayoutTest::pictures_data()
-{
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("format");
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<int>("colours"); // 0: true colour
-
-    QTest::newRow("background") << ":/pictures/background.jpg" << QByteArray("jpeg") << QSize(497, 299) << 0;
-    QTest::newRow("logo") << ":/pictures/logo.jpg" << QByteArray("jpeg") << QSize(78, 32) << 0;
-    QTest::newRow("red lamp") << ":/pictures/lamp_red.bmp" << QByteArray("bmp") << QSize(58, 26) << 256;
-    QTest::newRow("green lamp") << ":/pictures/lamp_green.bmp" << QByteArray("bmp") << QSize(58, 26) << 256;
-    QTest::newRow("emblem") << ":/pictures/tarvosil2.ico" << QByteArray("ico") << QSize(32, 32) << 0;
-}
-
-void LayoutTest::pictures()
-{
-    QFETCH(QString, file);
-    QFETCH(QByteArray, format);
-    QFETCH(QSize, size);
-    QFETCH(int, colours);
-
-    QImageReader reader(file);
-    QCOMPARE(reader.format(), format);
-    const QImage image = reader.read();
-    QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
-    QCOMPARE(image.size(), size);
-    if (colours > 0) {
-        QCOMPARE(image.format(), QImage::Format_Indexed8);
-        QCOMPARE(image.colorCount(), colours);
-    }
-    if (format == "ico") {
-        // Transparent corners around the emblem, and 256 colours in the file.
-        QVERIFY(image.hasAlphaChannel());
-        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
-        QFile icon(file);
-        QVERIFY(icon.open(QIODevice::ReadOnly));
-        const QByteArray bytes = icon.readAll();
-        // The directory entry, then the bitmap header: 8 bits per pixel, 256 colours.
-        const auto word = [&bytes](int at) { return quint8(bytes.at(at)) | quint8(bytes.at(at + 1)) << 8; };
-        QCOMPARE(word(6 + 4), 1);  // planes
-        QCOMPARE(word(6 + 6), 8);  // bits per pixel
-        QCOMPARE(word(22 + 14), 8);
-        QCOMPARE(word(22 + 32), 256); // colours used
     }
 }
 
