@@ -7,44 +7,72 @@ namespace dao::queries {
 
 namespace {
 
-// Equality binds the folded value, so that an index on fold_case(column) serves it.
-// A pattern that every text matches ("*") only asks for a value, so that the
-// engine need not call the comparison on every row.
-Query byColumn(SearchMode mode, const QString& value, const char* equalitySql, const char* patternSql,
-               const char* anyValueSql)
+// The SQL of one search, by the kind of value it compares with.
+struct SearchSql {
+    // Binds the folded value, so that an index on fold_case(column) serves it.
+    const char* equality;
+    // A pattern that every text matches ("*") only asks for a value, so that
+    // the engine need not call the comparison on every row.
+    const char* anyValue;
+    // A pattern that begins with literal characters ("pom*") also bounds
+    // fold_case(column) by pattern_low and pattern_high, a range that holds
+    // every match: an index on fold_case(column) then reads that range alone,
+    // and without the index the bounds cost only the rows that match, as
+    // they follow the comparison. ORDER BY rowid keeps the table's order,
+    // which a scan gives by itself.
+    const char* rangedPattern;
+    // Any other pattern is compared with every row, in the table's order.
+    const char* pattern;
+};
+
+Query byColumn(SearchMode mode, const QString& value, const SearchSql& sql)
 {
     if (mode == SearchMode::norm)
-        return {equalitySql, FieldValue(foldCase(value))};
-    if (Pattern(value).matchesEverything())
-        return {anyValueSql, FieldValue(value)};
-    return {patternSql, FieldValue(value)};
+        return {sql.equality, FieldValue(foldCase(value))};
+    // Decided on the UTF-8 that the query binds and the SQL functions read.
+    const Pattern pattern = Pattern::fromUtf8(value.toStdString());
+    if (pattern.matchesEverything())
+        return {sql.anyValue, FieldValue(value)};
+    if (pattern.foldedRange())
+        return {sql.rangedPattern, FieldValue(value)};
+    return {sql.pattern, FieldValue(value)};
 }
+
+#define TARVOSIL_IN_RANGE(column) \
+    " AND fold_case(" column ") >= pattern_low(?1) AND fold_case(" column ") < pattern_high(?1)"
 
 } // namespace
 
 Query comuneSearch(SearchMode mode, const QString& searchText)
 {
     return byColumn(mode, searchText,
-                    "SELECT * FROM tab_comuni WHERE fold_case(ComuneoStato) = ?1",
-                    "SELECT * FROM tab_comuni WHERE matches_pattern(?1, ComuneoStato)",
-                    "SELECT * FROM tab_comuni WHERE ComuneoStato IS NOT NULL");
+                    {"SELECT * FROM tab_comuni WHERE fold_case(ComuneoStato) = ?1",
+                     "SELECT * FROM tab_comuni WHERE ComuneoStato IS NOT NULL",
+                     "SELECT * FROM tab_comuni WHERE matches_pattern(?1, ComuneoStato)"
+                     TARVOSIL_IN_RANGE("ComuneoStato") " ORDER BY rowid",
+                     "SELECT * FROM tab_comuni WHERE matches_pattern(?1, ComuneoStato)"});
 }
 
 Query capSearch(SearchMode mode, const QString& cap, bool withCapTable)
 {
     if (!withCapTable) {
         return byColumn(mode, cap,
-                        "SELECT * FROM tab_comuni WHERE fold_case(codicecap) = ?1",
-                        "SELECT * FROM tab_comuni WHERE matches_pattern(?1, codicecap)",
-                        "SELECT * FROM tab_comuni WHERE codicecap IS NOT NULL");
+                        {"SELECT * FROM tab_comuni WHERE fold_case(codicecap) = ?1",
+                         "SELECT * FROM tab_comuni WHERE codicecap IS NOT NULL",
+                         "SELECT * FROM tab_comuni WHERE matches_pattern(?1, codicecap)"
+                         TARVOSIL_IN_RANGE("codicecap") " ORDER BY rowid",
+                         "SELECT * FROM tab_comuni WHERE matches_pattern(?1, codicecap)"});
     }
     return byColumn(mode, cap,
-                    "SELECT * FROM tab_comuni WHERE fold_case(codicecap) = ?1"
-                    " OR idComuni IN (SELECT idComuni FROM tab_cap WHERE fold_case(codicecap) = ?1)",
-                    "SELECT * FROM tab_comuni WHERE matches_pattern(?1, codicecap)"
-                    " OR idComuni IN (SELECT idComuni FROM tab_cap WHERE matches_pattern(?1, codicecap))",
-                    "SELECT * FROM tab_comuni WHERE codicecap IS NOT NULL"
-                    " OR idComuni IN (SELECT idComuni FROM tab_cap WHERE codicecap IS NOT NULL)");
+                    {"SELECT * FROM tab_comuni WHERE fold_case(codicecap) = ?1"
+                     " OR idComuni IN (SELECT idComuni FROM tab_cap WHERE fold_case(codicecap) = ?1)",
+                     "SELECT * FROM tab_comuni WHERE codicecap IS NOT NULL"
+                     " OR idComuni IN (SELECT idComuni FROM tab_cap WHERE codicecap IS NOT NULL)",
+                     "SELECT * FROM tab_comuni WHERE (matches_pattern(?1, codicecap)" TARVOSIL_IN_RANGE("codicecap")
+                     ") OR idComuni IN (SELECT idComuni FROM tab_cap WHERE matches_pattern(?1, codicecap)"
+                     TARVOSIL_IN_RANGE("codicecap") ") ORDER BY rowid",
+                     "SELECT * FROM tab_comuni WHERE matches_pattern(?1, codicecap)"
+                     " OR idComuni IN (SELECT idComuni FROM tab_cap WHERE matches_pattern(?1, codicecap))"});
 }
 
 Query capSearch(Database& gazetteer, SearchMode mode, const QString& cap)
@@ -57,10 +85,14 @@ Query capSearch(Database& gazetteer, SearchMode mode, const QString& cap)
 Query prefissoSearch(SearchMode mode, const QString& prefisso)
 {
     return byColumn(mode, prefisso,
-                    "SELECT * FROM tab_comuni WHERE fold_case(prefisso) = ?1",
-                    "SELECT * FROM tab_comuni WHERE matches_pattern(?1, prefisso)",
-                    "SELECT * FROM tab_comuni WHERE prefisso IS NOT NULL");
+                    {"SELECT * FROM tab_comuni WHERE fold_case(prefisso) = ?1",
+                     "SELECT * FROM tab_comuni WHERE prefisso IS NOT NULL",
+                     "SELECT * FROM tab_comuni WHERE matches_pattern(?1, prefisso)"
+                     TARVOSIL_IN_RANGE("prefisso") " ORDER BY rowid",
+                     "SELECT * FROM tab_comuni WHERE matches_pattern(?1, prefisso)"});
 }
+
+#undef TARVOSIL_IN_RANGE
 
 Query dettaglio(std::int64_t idComuni)
 {

@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace dao {
@@ -91,6 +93,24 @@ void matchesPatternFunction(sqlite3_context* context, sqlite3_value** argv)
     sqlite3_result_int(context, matched ? 1 : 0);
 }
 
+// The bounds are computed once per statement: the argument is a bound value,
+// and the functions are deterministic.
+template <std::string Pattern::FoldedRange::*Bound>
+void patternBoundFunction(sqlite3_context* context, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const std::optional<Pattern::FoldedRange> range = Pattern::fromUtf8(textOf(argv[0])).foldedRange();
+    if (!range) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const std::string& bound = (*range).*Bound;
+    sqlite3_result_text64(context, bound.data(), bound.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
 } // namespace
 
 int registerComparisonFunctions(sqlite3* connection)
@@ -100,8 +120,18 @@ int registerComparisonFunctions(sqlite3* connection)
                                         nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return rc;
-    return sqlite3_create_function_v2(connection, kMatchesPatternFunction, 2, flags, nullptr,
-                                      noThrow<matchesPatternFunction>, nullptr, nullptr, nullptr);
+    rc = sqlite3_create_function_v2(connection, kMatchesPatternFunction, 2, flags, nullptr,
+                                    noThrow<matchesPatternFunction>, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = sqlite3_create_function_v2(connection, kPatternLowFunction, 1, flags, nullptr,
+                                    noThrow<patternBoundFunction<&Pattern::FoldedRange::low>>, nullptr, nullptr,
+                                    nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    return sqlite3_create_function_v2(connection, kPatternHighFunction, 1, flags, nullptr,
+                                      noThrow<patternBoundFunction<&Pattern::FoldedRange::high>>, nullptr, nullptr,
+                                      nullptr);
 }
 
 } // namespace dao

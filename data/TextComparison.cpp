@@ -188,6 +188,38 @@ void Pattern::noteShortcuts()
                            && m_asciiRun.size() == m_tokens.size() - 1 && m_tokens.front().kind == Kind::Literal;
 }
 
+std::optional<Pattern::FoldedRange> Pattern::foldedRange() const
+{
+    // A matching text, folded, begins with the literal tokens the pattern
+    // begins with: the matcher compares the folded text with tokens taken
+    // from the folded pattern, and fold_case writes that same folded text as
+    // UTF-8, so its bytes begin with the head's bytes. Every text with that
+    // beginning is at least the head.
+    std::u32string head;
+    for (const Token& token : m_tokens) {
+        if (token.kind != Kind::Literal)
+            break;
+        head.push_back(token.ch);
+    }
+    // Above them lies the head with its last character raised by one. Only
+    // an ASCII character below DEL is raised, so that the bound orders the
+    // same way in every text encoding a file may use (in UTF-16 the bytes of
+    // other characters do not order as their values); a head that ends
+    // otherwise is shortened to its last such character, which widens the
+    // range and keeps it whole.
+    std::size_t end = head.size();
+    while (end > 0 && head[end - 1] >= 0x7F)
+        --end;
+    if (end == 0)
+        return std::nullopt;
+    const auto utf8 = [](std::u32string_view text) {
+        return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString();
+    };
+    std::string high = utf8(std::u32string_view(head).substr(0, end));
+    ++high.back();
+    return FoldedRange{utf8(head), std::move(high)};
+}
+
 bool Pattern::holdsAsciiRun(std::string_view ascii) const
 {
     const std::size_t k = m_asciiRun.size();

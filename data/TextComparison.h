@@ -31,6 +31,15 @@ public:
     // Whether every text matches: "*", "**" and the like.
     bool matchesEverything() const noexcept { return m_matchesEverything; }
 
+    // Bounds that fold_case (as UTF-8) of every matching text lies within:
+    // low <= folded < high. Only a pattern that begins with literal characters
+    // has them ("pom*", "0471*"; not "*pom*" or "?oma").
+    struct FoldedRange {
+        std::string low;
+        std::string high;
+    };
+    std::optional<FoldedRange> foldedRange() const;
+
 private:
     Pattern() = default;
     void compile(std::u32string_view folded);

@@ -1,7 +1,10 @@
 // The pattern comparison against a matcher written apart from it, on the same
 // case folding: both must agree on every pattern and text. The UTF-16 path,
 // the UTF-8 path (the one the SQL function takes), and the SQL functions
-// themselves, called through SQLite, must all give the same answer.
+// themselves, called through SQLite, must all give the same answer. And
+// whenever a text matches, its folding lies within the pattern's bounds
+// (pattern_low, pattern_high), the range an index on fold_case reads: in
+// UTF-8 bytes and, through SQLite, in the order of each text encoding.
 //
 // Input: a pattern, then the text (FuzzedDataProvider), both as raw bytes read
 // as UTF-8; a flag reads them as UTF-16 units instead, lone surrogates included.
@@ -18,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,22 +152,35 @@ bool referenceMatches(const QString& pattern, const QString& text)
 }
 
 // The SQL functions as a query calls them, on a connection kept for the run.
+// Text compares in the connection's encoding.
 struct SqlFunctions {
     sqlite3* db = nullptr;
     sqlite3_stmt* statement = nullptr;
 
-    SqlFunctions()
+    explicit SqlFunctions(const char* encoding)
     {
+        const std::string pragma = std::string("PRAGMA encoding = '") + encoding + "'";
         if (sqlite3_open(":memory:", &db) != SQLITE_OK || dao::registerComparisonFunctions(db) != SQLITE_OK
-            || sqlite3_prepare_v2(db, "SELECT matches_pattern(?1, ?2), fold_case(?2)", -1, &statement, nullptr)
+            || sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK
+            || sqlite3_prepare_v2(db,
+                                  "SELECT matches_pattern(?1, ?2), fold_case(?2),"
+                                  " pattern_low(?1) IS NULL OR"
+                                  " (fold_case(?2) >= pattern_low(?1) AND fold_case(?2) < pattern_high(?1))",
+                                  -1, &statement, nullptr)
                    != SQLITE_OK) {
             std::fprintf(stderr, "cannot set up SQLite: %s\n", sqlite3_errmsg(db));
             std::abort();
         }
     }
 
+    struct Answer {
+        int matched;
+        std::string folded;
+        bool inRange; // or no range at all
+    };
+
     // Raw bytes go in as text, as a stored value of any encoding would.
-    std::pair<int, std::string> run(const std::string& pattern, const std::string& text)
+    Answer run(const std::string& pattern, const std::string& text)
     {
         sqlite3_reset(statement);
         sqlite3_bind_text64(statement, 1, pattern.data(), pattern.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
@@ -174,7 +191,8 @@ struct SqlFunctions {
         }
         const auto* foldedText = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
         return {sqlite3_column_int(statement, 0),
-                std::string(foldedText, static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)))};
+                std::string(foldedText, static_cast<std::size_t>(sqlite3_column_bytes(statement, 1))),
+                sqlite3_column_int(statement, 2) != 0};
     }
 };
 
@@ -187,7 +205,9 @@ QString fromUtf16Bytes(const std::string& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static SqlFunctions sql;
+    static SqlFunctions sql("UTF-8");
+    static SqlFunctions sqlUtf16le("UTF-16le");
+    static SqlFunctions sqlUtf16be("UTF-16be");
     FuzzedDataProvider input(data, size);
     const bool utf16 = input.ConsumeBool();
     const std::string patternBytes = input.ConsumeRandomLengthString(512);
@@ -215,11 +235,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (foldedText != dao::foldCase(text).toStdString())
         disagree("fold_case", text, QString::fromStdString(foldedText), true);
 
+    const std::optional<dao::Pattern::FoldedRange> range = dao::Pattern::fromUtf8(patternBytes).foldedRange();
+    if (expected && range && !(range->low <= foldedText && foldedText < range->high))
+        disagree("range of a match", pattern, text, expected);
+
     // Through SQLite the functions see the bytes as stored, NUL bytes included.
-    const auto [sqlMatch, sqlFolded] = sql.run(patternBytes, textBytes);
-    if ((sqlMatch != 0) != expected)
+    const SqlFunctions::Answer answer = sql.run(patternBytes, textBytes);
+    if ((answer.matched != 0) != expected)
         disagree("SQL matches_pattern", pattern, text, expected);
-    if (sqlFolded != foldedText)
-        disagree("SQL fold_case", text, QString::fromStdString(sqlFolded), true);
+    if (answer.folded != foldedText)
+        disagree("SQL fold_case", text, QString::fromStdString(answer.folded), true);
+    if (expected && !answer.inRange)
+        disagree("SQL range of a match, UTF-8", pattern, text, expected);
+    // A file may keep its text in UTF-16, whose byte order is not that of the
+    // characters; the text the functions see there has been through UTF-16.
+    for (SqlFunctions* utf16 : {&sqlUtf16le, &sqlUtf16be}) {
+        const SqlFunctions::Answer converted = utf16->run(patternBytes, textBytes);
+        if (converted.matched && !converted.inRange)
+            disagree("SQL range of a match, UTF-16", pattern, text, expected);
+    }
     return 0;
 }
