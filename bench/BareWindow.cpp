@@ -1,7 +1,8 @@
-// The yardstick of start-up: a window of the program's size with the same 30
+// The yardsticks of start-up: a window of the program's size with the same 30
 // controls of the same kinds in the same places, shown as they are shown at
 // start-up, but with Qt's default look: no pictures, fonts, colours or
-// gazetteer.
+// gazetteer. Built with TARVOSIL_BARE_WITHOUT_CONTROLS, the same window is
+// empty: the least a Qt Widgets program can show.
 #include "bench/FirstPaint.h"
 #include "ui/Twips.h"
 
@@ -44,6 +45,9 @@ void build(QWidget& window)
 {
     window.setFixedSize(ui::twipsToPixels(6660), ui::twipsToPixels(3435));
     window.setWindowTitle(QStringLiteral("bare"));
+#ifdef TARVOSIL_BARE_WITHOUT_CONTROLS
+    return;
+#endif
 
     // 14 labels.
     label(&window, twipsRect(360, 2160, 6015, 855));

@@ -39,6 +39,7 @@ struct Case {
     int field;      // 1 comune, 2 CAP, 3 prefix; 0: DETTAGLI after listing "pom*"
     QString input;  // typed into the field (for DETTAGLI, into the comune field)
     Shown shown;
+    bool literalHead = false; // a pattern served by an index range
 };
 
 const std::vector<Case>& cases()
@@ -49,11 +50,14 @@ const std::vector<Case>& cases()
         {"exact CAP of a postal zone", 2, QStringLiteral("20123"), Shown::Details},
         {"exact CAP", 2, QStringLiteral("00100"), Shown::Details},
         {"exact prefix", 3, QStringLiteral("0033"), Shown::Details},
-        {"name pattern", 1, QStringLiteral("pom*"), Shown::Summary},
-        {"name pattern", 1, QStringLiteral("*pom*"), Shown::Summary},
-        {"name pattern, long list", 1, QStringLiteral("castel*"), Shown::Summary},
+        {"name pattern, literal head", 1, QStringLiteral("pom*"), Shown::Summary, true},
+        {"name pattern, long list, literal head", 1, QStringLiteral("castel*"), Shown::Summary, true},
+        {"prefix pattern, literal head", 3, QStringLiteral("0471*"), Shown::Summary, true},
+        {"CAP pattern, literal head", 2, QStringLiteral("20*"), Shown::Summary, true},
+        {"name pattern, no literal head", 1, QStringLiteral("*pom*"), Shown::Summary},
+        {"name pattern, no literal head", 1, QStringLiteral("?oma"), Shown::Details},
         {"everything, refused", 1, QStringLiteral("*"), Shown::Refusal},
-        {"prefix pattern, refused", 3, QStringLiteral("0*"), Shown::Refusal},
+        {"prefix pattern whose head spans every row, refused", 3, QStringLiteral("0*"), Shown::Refusal},
         {"DETTAGLI on the 2nd entry of pom*", 0, QStringLiteral("pom*"), Shown::Details},
     };
     return all;
@@ -215,6 +219,7 @@ void benchGazetteer(const QString& path, const QString& title, const QString& ta
     double worstMax = 0;
     double worstMedian = 0;
     double worstCpuMax = 0;
+    double worstLiteralHeadMedian = 0;
     std::vector<double> everySearch;
     std::printf("### %s\n\n", qPrintable(title));
     std::printf("%d timed runs of each, in rounds of one of each, after 10 warm-up rounds; times in ms.\n\n",
@@ -238,6 +243,8 @@ void benchGazetteer(const QString& path, const QString& title, const QString& ta
             worstMax = std::max(worstMax, total.max);
             worstMedian = std::max(worstMedian, total.median);
             worstCpuMax = std::max(worstCpuMax, cpu.max);
+            if (c->literalHead)
+                worstLiteralHeadMedian = std::max(worstLiteralHeadMedian, total.median);
             everySearch.insert(everySearch.end(), timings.total.begin(), timings.total.end());
         }
     }
@@ -245,7 +252,9 @@ void benchGazetteer(const QString& path, const QString& title, const QString& ta
     const auto verdict = [](bool met) { return met ? "met" : "not met"; };
     std::printf("\n- median of all the searches' timings %.3f ms, target well under 1 ms: **%s**\n", overallMedian,
                 verdict(overallMedian < 0.5));
-    std::printf("- slowest search's median %.3f ms, under 1 ms: **%s**\n", worstMedian, verdict(worstMedian < 1.0));
+    std::printf("- slowest search's median %.3f ms, at most 1 ms: **%s**\n", worstMedian, verdict(worstMedian <= 1.0));
+    std::printf("- slowest median of a pattern with a literal head %.3f ms, at most 0.3 ms: **%s**\n",
+                worstLiteralHeadMedian, verdict(worstLiteralHeadMedian <= 0.3));
     std::printf("- slowest single search %.3f ms by the wall clock, %.3f ms of CPU time; target at most 2 ms: wall "
                 "clock **%s**, CPU time **%s**\n\n",
                 worstMax, worstCpuMax, verdict(worstMax <= 2.0), verdict(worstCpuMax <= 2.0));
@@ -253,7 +262,8 @@ void benchGazetteer(const QString& path, const QString& title, const QString& ta
     std::printf("<!-- figure %s-overall-median %.3f -->\n", t.constData(), overallMedian);
     std::printf("<!-- figure %s-slowest-median %.3f -->\n", t.constData(), worstMedian);
     std::printf("<!-- figure %s-slowest-max %.3f -->\n", t.constData(), worstMax);
-    std::printf("<!-- figure %s-slowest-cpu-max %.3f -->\n\n", t.constData(), worstCpuMax);
+    std::printf("<!-- figure %s-slowest-cpu-max %.3f -->\n", t.constData(), worstCpuMax);
+    std::printf("<!-- figure %s-literal-head-median %.3f -->\n\n", t.constData(), worstLiteralHeadMedian);
     std::fflush(stdout);
 }
 

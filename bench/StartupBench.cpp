@@ -1,8 +1,9 @@
 // Start-up, measured from outside: the launcher takes the time just before it
 // spawns a probe, the probe reports the moment its first paint ended, on the
-// same monotonic clock. The program's probe and the bare window run in turn,
-// many times, so that both see the same machine load; the report gives the
-// medians, the spread and the ratios as a Markdown section.
+// same monotonic clock. The program's probe and two bare windows, one with
+// the program's 30 controls and one without any, run in turn, many times, so
+// that all three see the same machine load; the report gives the medians, the
+// spread and the ratios as a Markdown section.
 #include "bench/FirstPaint.h"
 #include "bench/Statistics.h"
 
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,7 @@ struct Options {
     std::string platform; // empty: the children inherit QT_QPA_PLATFORM
     std::string title = "Start-up";
     std::string tag = "startup"; // names the figures for bench/run.sh
+    double target = 1.05;        // the most the program may take, as a ratio to the bare window's
 };
 
 struct Run {
@@ -161,10 +164,13 @@ Options parse(int argc, char** argv)
             options.title = value;
         else if (name == "--tag")
             options.tag = value;
+        else if (name == "--target")
+            options.target = std::atof(value);
     }
     return options;
 }
 
+// The median of the ratios of launches of one round: they saw the same load.
 double pairedRatio(const Series& program, const Series& bare)
 {
     std::vector<double> ratios;
@@ -173,11 +179,12 @@ double pairedRatio(const Series& program, const Series& bare)
     return bench::summarise(ratios).median;
 }
 
-void printRow(const char* name, const Series& program, const Series& bare, double Run::*field)
+void printRow(const char* name, const Series& program, const Series& bare, const Series& empty, double Run::*field)
 {
     const double a = program.summary(field).median;
     const double b = bare.summary(field).median;
-    std::printf("| %s | %.1f | %.1f | %+.1f |\n", name, a, b, a - b);
+    const double e = empty.summary(field).median;
+    std::printf("| %s | %.1f | %.1f | %.1f | %+.1f | %+.1f |\n", name, a, b, e, a - b, a - e);
 }
 
 } // namespace
@@ -188,64 +195,89 @@ int main(int argc, char** argv)
     const std::string directory = directoryOfThisProgram();
     const std::string programProbe = directory + "/bench_startup_program";
     const std::string bareProbe = directory + "/bench_startup_bare";
+    const std::string emptyProbe = directory + "/bench_startup_empty";
     const std::vector<std::string> environment = childEnvironment(options);
 
     Series program;
     Series bare;
+    Series empty;
+    const std::string* probes[] = {&programProbe, &bareProbe, &emptyProbe};
+    Series* series[] = {&program, &bare, &empty};
     for (int i = 0; i < options.warmup + options.runs; ++i) {
-        // Alternate which goes first, so neither always follows the other.
-        const bool programFirst = i % 2 == 0;
-        std::optional<Run> a = runOnce(programFirst ? programProbe : bareProbe, environment);
-        std::optional<Run> b = runOnce(programFirst ? bareProbe : programProbe, environment);
-        if (!a || !b)
-            return 1;
+        // Each of the six orders in turn, so that none always follows another.
+        int order[] = {0, 1, 2};
+        std::rotate(order, order + i % 3, order + 3);
+        if ((i / 3) % 2 == 1)
+            std::swap(order[1], order[2]);
+        std::optional<Run> runs[3];
+        for (const int k : order) {
+            runs[k] = runOnce(*probes[k], environment);
+            if (!runs[k])
+                return 1;
+        }
         if (i < options.warmup)
             continue;
-        program.runs.push_back(programFirst ? *a : *b);
-        bare.runs.push_back(programFirst ? *b : *a);
+        for (int k = 0; k < 3; ++k)
+            series[k]->runs.push_back(*runs[k]);
     }
 
     const bench::Summary p = program.summary(&Run::startup);
     const bench::Summary b = bare.summary(&Run::startup);
+    const bench::Summary e = empty.summary(&Run::startup);
     // The headline: launches taken back to back see the same load, so their
     // ratio is the figure least disturbed when the load changes during a run.
     const double ratio = pairedRatio(program, bare);
+    const double ratioEmpty = pairedRatio(program, empty);
+    const double controls = pairedRatio(bare, empty);
     const double extraMemory = program.summary(&Run::rss).median - bare.summary(&Run::rss).median;
+    const double extraMemoryEmpty = program.summary(&Run::rss).median - empty.summary(&Run::rss).median;
 
     std::printf("### %s\n\n", options.title.c_str());
-    std::printf("%d runs of each, taken in turn, after %d warm-up runs of each.\n\n", options.runs, options.warmup);
-    std::printf("| spawn to end of first paint (ms) | tarvosil 2 | bare window | ratio |\n");
-    std::printf("|---|---:|---:|---:|\n");
-    std::printf("| median of the ratios of launches taken back to back | | | **%.3f** |\n", ratio);
-    std::printf("| median | %.1f | %.1f | %.3f |\n", p.median, b.median, p.median / b.median);
-    std::printf("| minimum | %.1f | %.1f | %.3f |\n", p.min, b.min, p.min / b.min);
-    std::printf("| 10th - 90th percentile | %.1f - %.1f | %.1f - %.1f | |\n", p.p10, p.p90, b.p10, b.p90);
-    std::printf("| maximum | %.1f | %.1f | |\n\n", p.max, b.max);
+    std::printf("%d rounds of one launch of each, after %d warm-up rounds.\n\n", options.runs, options.warmup);
+    std::printf("| spawn to end of first paint (ms) | tarvosil 2 | bare window, 30 controls | bare window, no controls "
+                "| tarvosil 2 / bare | tarvosil 2 / no controls | bare / no controls |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("| median of the ratios within a round | | | | **%.3f** | **%.3f** | %.3f |\n", ratio, ratioEmpty,
+                controls);
+    std::printf("| median | %.1f | %.1f | %.1f | %.3f | %.3f | %.3f |\n", p.median, b.median, e.median,
+                p.median / b.median, p.median / e.median, b.median / e.median);
+    std::printf("| minimum | %.1f | %.1f | %.1f | %.3f | %.3f | %.3f |\n", p.min, b.min, e.min, p.min / b.min,
+                p.min / e.min, b.min / e.min);
+    std::printf("| 10th - 90th percentile | %.1f - %.1f | %.1f - %.1f | %.1f - %.1f | | | |\n", p.p10, p.p90, b.p10,
+                b.p90, e.p10, e.p90);
+    std::printf("| maximum | %.1f | %.1f | %.1f | | | |\n\n", p.max, b.max, e.max);
 
-    std::printf("| where the time goes (median ms) | tarvosil 2 | bare window | difference |\n");
-    std::printf("|---|---:|---:|---:|\n");
-    printRow("spawn to main(): exec, dynamic loading", program, bare, &Run::loading);
-    printRow("main() to QApplication constructed", program, bare, &Run::qt);
-    printRow("to the window shown (gazetteer opened, controls built)", program, bare, &Run::building);
-    printRow("to the end of the first paint", program, bare, &Run::painting);
+    std::printf("| where the time goes (median ms) | tarvosil 2 | bare, 30 controls | bare, no controls "
+                "| over bare | over no controls |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|\n");
+    printRow("spawn to main(): exec, dynamic loading", program, bare, empty, &Run::loading);
+    printRow("main() to QApplication constructed", program, bare, empty, &Run::qt);
+    printRow("to the window shown (gazetteer opened, controls built)", program, bare, empty, &Run::building);
+    printRow("to the end of the first paint", program, bare, empty, &Run::painting);
     std::printf("\n");
 
-    std::printf("| memory at the first paint (median MB) | tarvosil 2 | bare window | difference |\n");
-    std::printf("|---|---:|---:|---:|\n");
-    printRow("VmRSS (resident)", program, bare, &Run::rss);
-    printRow("VmHWM (peak resident)", program, bare, &Run::hwm);
-    printRow("RssAnon (heap, stacks)", program, bare, &Run::anon);
-    printRow("RssFile (mapped files, libraries)", program, bare, &Run::file);
+    std::printf("| memory at the first paint (median MB) | tarvosil 2 | bare, 30 controls | bare, no controls "
+                "| over bare | over no controls |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|\n");
+    printRow("VmRSS (resident)", program, bare, empty, &Run::rss);
+    printRow("VmHWM (peak resident)", program, bare, empty, &Run::hwm);
+    printRow("RssAnon (heap, stacks)", program, bare, empty, &Run::anon);
+    printRow("RssFile (mapped files, libraries)", program, bare, empty, &Run::file);
     std::printf("\n");
 
-    std::printf("- start-up ratio %.3f, target at most 1.15: **%s**\n", ratio, ratio <= 1.15 ? "met" : "not met");
+    std::printf("- start-up ratio to the bare window with the same controls %.3f, target at most %.2f: **%s**\n",
+                ratio, options.target, ratio <= options.target ? "met" : "not met");
+    std::printf("- start-up ratio to the bare window without controls %.3f (for information)\n", ratioEmpty);
     std::printf("- resident memory %+.1f MB over the bare window, target at most +8 MB: **%s**\n\n", extraMemory,
                 extraMemory <= 8.0 ? "met" : "not met");
     // For bench/run.sh, which gathers the key figures into one table.
     std::printf("<!-- figure %s-startup-ratio %.3f -->\n", options.tag.c_str(), ratio);
+    std::printf("<!-- figure %s-startup-ratio-empty %.3f -->\n", options.tag.c_str(), ratioEmpty);
     std::printf("<!-- figure %s-startup-ms %.1f -->\n", options.tag.c_str(), p.median);
     std::printf("<!-- figure %s-bare-ms %.1f -->\n", options.tag.c_str(), b.median);
+    std::printf("<!-- figure %s-empty-ms %.1f -->\n", options.tag.c_str(), e.median);
     std::printf("<!-- figure %s-memory-extra-mb %.1f -->\n", options.tag.c_str(), extraMemory);
+    std::printf("<!-- figure %s-memory-extra-empty-mb %.1f -->\n", options.tag.c_str(), extraMemoryEmpty);
     std::printf("<!-- figure %s-memory-mb %.1f -->\n\n", options.tag.c_str(), program.summary(&Run::rss).median);
     return 0;
 }

@@ -50,11 +50,11 @@ measure_both() {
 }
 
 startup_xcb() {
-    "$1/bench_startup" --platform xcb --runs "$runs" --tag "$2-xcb" \
+    "$1/bench_startup" --platform xcb --runs "$runs" --tag "$2-xcb" --target 1.05 \
         --title "Start-up and memory, X11 (xcb platform on Xvfb)"
 }
 startup_offscreen() {
-    "$1/bench_startup" --platform offscreen --runs "$runs" --tag "$2-offscreen" \
+    "$1/bench_startup" --platform offscreen --runs "$runs" --tag "$2-offscreen" --target 1.10 \
         --title "Start-up and memory, offscreen platform"
 }
 search_xcb() {
@@ -130,8 +130,9 @@ figure() {
     value=$(sed -n "s/^<!-- figure $1 \([^ ]*\) -->$/\1/p" "$out"/*.md | head -n 1)
     echo "${value:-n/a}"
 }
-verdict() { # value, limit: met when value <= limit
-    awk -v v="$1" -v l="$2" 'BEGIN { if (v == "n/a") print "n/a"; else print (v + 0 <= l + 0) ? "**met**" : "**not met**" }'
+verdict() { # value, limit: met when value <= limit; a limit of - is no target
+    awk -v v="$1" -v l="$2" 'BEGIN { if (v == "n/a") print "n/a"; else if (l == "-") print "for information";
+        else print (v + 0 <= l + 0) ? "**met**" : "**not met**" }'
 }
 
 summary() {
@@ -144,15 +145,20 @@ summary() {
         a=$(figure "$after-$2")
         echo "| $1 | $b$4 | $a$4 | $(verdict "$a" "$3") |"
     }
-    row "start-up, X11: time to first paint / bare window's (at most 1.15)" xcb-startup-ratio 1.15 ""
-    row "start-up, offscreen: the same ratio (for information: judged on X11)" offscreen-startup-ratio 1.15 ""
+    # Start-up: the paired ratio to the bare window with the same 30 controls
+    # is the target; the one to the window without controls is shown beside it.
+    row "start-up, X11: to first paint / bare window with the 30 controls (at most 1.05)" xcb-startup-ratio 1.05 ""
+    row "start-up, X11: the same / bare window without controls (for information)" xcb-startup-ratio-empty - ""
+    row "start-up, offscreen: to first paint / bare window with the 30 controls (at most 1.10)" offscreen-startup-ratio 1.10 ""
+    row "start-up, offscreen: the same / bare window without controls (for information)" offscreen-startup-ratio-empty - ""
     row "resident memory at first paint, X11: more than the bare window (at most 8 MB)" xcb-memory-extra-mb 8 " MB"
-    row "9,999 rows, X11: median of all the search timings (well under 1 ms: at most 0.5)" xcb-9999-overall-median 0.5 " ms"
-    row "9,999 rows, X11: slowest search's median (under 1 ms)" xcb-9999-slowest-median 1 " ms"
+    row "9,999 rows, X11: slowest search's median (at most 1 ms)" xcb-9999-slowest-median 1 " ms"
     row "9,999 rows, X11: slowest single search, CPU time (at most 2 ms)" xcb-9999-slowest-cpu-max 2 " ms"
     row "9,999 rows, X11: slowest single search, wall clock (at most 2 ms)" xcb-9999-slowest-max 2 " ms"
-    row "9,999 rows, offscreen: slowest search's median (under 1 ms)" offscreen-9999-slowest-median 1 " ms"
-    row "shipped gazetteer, X11: slowest search's median (under 1 ms)" xcb-shipped-slowest-median 1 " ms"
+    row "9,999 rows, X11: slowest pattern with a literal head, median (at most 0.3 ms)" xcb-9999-literal-head-median 0.3 " ms"
+    row "9,999 rows, offscreen: slowest search's median (at most 1 ms)" offscreen-9999-slowest-median 1 " ms"
+    row "9,999 rows, offscreen: slowest pattern with a literal head, median (at most 0.3 ms)" offscreen-9999-literal-head-median 0.3 " ms"
+    row "shipped gazetteer, X11: slowest search's median (at most 1 ms)" xcb-shipped-slowest-median 1 " ms"
 }
 
 include() {
