@@ -36,6 +36,9 @@ def pattern_seeds():
         ("Sant*Angelo", "sant'angelo"), ('', ''), ('*', ''), ('?', ''), (']', ']'), ('[!!]', '!'),
         ('FORLÌ', 'forlì'), ('İ*', 'i̇stanbul'), ('Σ?', 'σς'), ('[0-9][0-9]#', '0\x001'),
         ('*\\*', 'a\\'), ('\ufffd', '\xff'),
+        # Heads that bound a range of fold_case, next to their bounds.
+        ('pom*', 'pon'), ('po~*', 'PO~\x7f'), ('città*', 'CITTÀ'), ('cittb*', 'cittá'), ('straß*', 'STRASSE'),
+        ('20*', '2\x00'), ('a[b*', 'A[B'), ('[]ab*', 'abz'), ('òà*', 'ÒÀ'),
     ]
     seeds = [text(p) + text(t) + b'\x00' for p, t in pairs]
     seeds += [text(p, True) + text(t, True) + b'\x01' for p, t in pairs[:8]]
