@@ -31,6 +31,18 @@ bool refusedAsTooLong(sqlite3_context* context, std::string_view text)
     return true;
 }
 
+// Matching takes up to the pattern's length times the text's: a pattern is
+// bounded as SQLite bounds one of LIKE, with SQLite's words. Returns whether
+// it was refused.
+bool refusedAsTooComplex(sqlite3_context* context, std::string_view pattern)
+{
+    if (pattern.size() <= static_cast<std::size_t>(sqlite3_limit(sqlite3_context_db_handle(context),
+                                                                  SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)))
+        return false;
+    sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
+    return true;
+}
+
 // Exceptions must not cross SQLite's C frames: running out of memory is reported to it instead.
 template <void (*Body)(sqlite3_context*, sqlite3_value**)>
 void noThrow(sqlite3_context* context, int, sqlite3_value** argv)
@@ -74,14 +86,9 @@ void matchesPatternFunction(sqlite3_context* context, sqlite3_value** argv)
         sqlite3_result_null(context);
         return;
     }
-    // Matching takes up to the pattern's length times the text's: a pattern is
-    // bounded as SQLite bounds one of LIKE, with SQLite's words.
     const std::string_view pattern = textOf(argv[0]);
-    if (pattern.size() > static_cast<std::size_t>(sqlite3_limit(sqlite3_context_db_handle(context),
-                                                                 SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1))) {
-        sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
+    if (refusedAsTooComplex(context, pattern))
         return;
-    }
     const std::string_view text = textOf(argv[1]);
     if (refusedAsTooLong(context, text))
         return;
@@ -94,7 +101,8 @@ void matchesPatternFunction(sqlite3_context* context, sqlite3_value** argv)
 }
 
 // The bounds are computed once per statement: the argument is a bound value,
-// and the functions are deterministic.
+// and the functions are deterministic. A pattern too long for the comparison
+// is refused here as well, before it is compiled.
 template <std::string Pattern::FoldedRange::*Bound>
 void patternBoundFunction(sqlite3_context* context, sqlite3_value** argv)
 {
@@ -102,7 +110,10 @@ void patternBoundFunction(sqlite3_context* context, sqlite3_value** argv)
         sqlite3_result_null(context);
         return;
     }
-    const std::optional<Pattern::FoldedRange> range = Pattern::fromUtf8(textOf(argv[0])).foldedRange();
+    const std::string_view pattern = textOf(argv[0]);
+    if (refusedAsTooComplex(context, pattern))
+        return;
+    const std::optional<Pattern::FoldedRange> range = Pattern::fromUtf8(pattern).foldedRange();
     if (!range) {
         sqlite3_result_null(context);
         return;
