@@ -7,6 +7,12 @@ namespace dao::queries {
 
 namespace {
 
+// The bytes of a head that narrows a range enough to pay: one character
+// ("0*", "p*") spans a tenth of a gazetteer's rows or all of them (every
+// prefix begins with 0), which a scan reads faster than the index range and
+// the sort into the table's order.
+constexpr std::size_t kNarrowHead = 2;
+
 // The SQL of one search, by the kind of value it compares with.
 struct SearchSql {
     // Binds the folded value, so that an index on fold_case(column) serves it.
@@ -19,7 +25,7 @@ struct SearchSql {
     // every match: an index on fold_case(column) then reads that range alone,
     // and without the index the bounds cost only the rows that match, as
     // they follow the comparison. ORDER BY rowid keeps the table's order,
-    // which a scan gives by itself.
+    // which a scan gives by itself, at the cost of sorting the rows found.
     const char* rangedPattern;
     // Any other pattern is compared with every row, in the table's order.
     const char* pattern;
@@ -33,7 +39,7 @@ Query byColumn(SearchMode mode, const QString& value, const SearchSql& sql)
     const Pattern pattern = Pattern::fromUtf8(value.toStdString());
     if (pattern.matchesEverything())
         return {sql.anyValue, FieldValue(value)};
-    if (pattern.foldedRange())
+    if (const auto range = pattern.foldedRange(); range && range->high.size() >= kNarrowHead)
         return {sql.rangedPattern, FieldValue(value)};
     return {sql.pattern, FieldValue(value)};
 }

@@ -234,6 +234,8 @@ void tst_PatternRange::literalHeadReadsARange_data()
     QTest::newRow("?oma scans") << "?oma" << 0 << false;
     QTest::newRow("#0100 scans") << "#0100" << 1 << false;
     QTest::newRow("[0]* scans") << "[0]*" << 2 << false;
+    QTest::newRow("0* scans: a head of one character spans every prefix") << "0*" << 2 << false;
+    QTest::newRow("p* scans: a head of one character") << "p*" << 0 << false;
     QTest::newRow("òà* scans: no ASCII character in its head") << "òà*" << 0 << false;
 }
 
