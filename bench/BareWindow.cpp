@@ -18,8 +18,7 @@ namespace {
 
 using ui::twipsRect;
 
-template <typename Control>
-Control* place(QWidget* window, const QRect& geometry, bool visible = true)
+template <typename Control> Control* place(QWidget* window, const QRect& geometry, bool visible = true)
 {
     auto* control = new Control(window);
     control->setGeometry(geometry);

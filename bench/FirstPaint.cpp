@@ -25,7 +25,8 @@ std::int64_t monotonicNs()
     return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
-FirstPaintApplication::FirstPaintApplication(int& argc, char** argv) : QApplication(argc, argv)
+FirstPaintApplication::FirstPaintApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
 {
     g_application = monotonicNs();
 }
@@ -63,9 +64,8 @@ void FirstPaintApplication::report()
     const std::int64_t painted = monotonicNs();
     const ProcessMemory memory = ProcessMemory::current();
     std::printf("first-paint main=%lld application=%lld shown=%lld painted=%lld rss=%ld hwm=%ld anon=%ld file=%ld\n",
-                static_cast<long long>(g_main), static_cast<long long>(g_application),
-                static_cast<long long>(g_shown), static_cast<long long>(painted), memory.rssKb, memory.hwmKb,
-                memory.anonKb, memory.fileKb);
+                static_cast<long long>(g_main), static_cast<long long>(g_application), static_cast<long long>(g_shown),
+                static_cast<long long>(painted), memory.rssKb, memory.hwmKb, memory.anonKb, memory.fileKb);
     std::fflush(stdout);
     exit(0);
 }

@@ -18,11 +18,10 @@ void writeGeneratedGazetteer(const QString& sourceDirectory, const QString& path
     for (const auto& stato : data.stati)
         taken.insert(stato.id);
 
-    const QStringList qualifiers{
-        QStringLiteral("Scalo"),    QStringLiteral("Marina"),   QStringLiteral("Superiore"),
-        QStringLiteral("Inferiore"), QStringLiteral("di Sopra"), QStringLiteral("di Sotto"),
-        QStringLiteral("Terme"),    QStringLiteral("Stazione"), QStringLiteral("Vecchio"),
-        QStringLiteral("Nuovo"),    QStringLiteral("Alto"),     QStringLiteral("Basso")};
+    const QStringList qualifiers{QStringLiteral("Scalo"),     QStringLiteral("Marina"),   QStringLiteral("Superiore"),
+                                 QStringLiteral("Inferiore"), QStringLiteral("di Sopra"), QStringLiteral("di Sotto"),
+                                 QStringLiteral("Terme"),     QStringLiteral("Stazione"), QStringLiteral("Vecchio"),
+                                 QStringLiteral("Nuovo"),     QStringLiteral("Alto"),     QStringLiteral("Basso")};
     const std::vector<mkgazetteer::Comune> real = data.comuni;
     std::size_t made = 0;
     for (std::int64_t id = 1; id <= kLargestGazetteer; ++id) {

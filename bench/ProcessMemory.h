@@ -4,8 +4,8 @@
 namespace bench {
 
 struct ProcessMemory {
-    long rssKb = 0;  // VmRSS: resident now
-    long hwmKb = 0;  // VmHWM: the most ever resident
+    long rssKb = 0; // VmRSS: resident now
+    long hwmKb = 0; // VmHWM: the most ever resident
     long anonKb = 0; // RssAnon: heap and stacks
     long fileKb = 0; // RssFile: mapped files, the shared libraries above all
 

@@ -1,11 +1,11 @@
 // The data layer alone, without the window: each search's query opened,
 // counted, walked back from the first row and read as the result list reads
 // it. It tells the cost of the gazetteer apart from the cost of the widgets.
-#include "lookup/FixedLengthText.h"
 #include "bench/AllocationCounter.h"
 #include "bench/GeneratedGazetteer.h"
 #include "data/Database.h"
 #include "data/GazetteerQueries.h"
+#include "lookup/FixedLengthText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,8 +46,8 @@ void walk(const dao::Query& query, benchmark::State& state)
         FixedLengthText<4> identifier;
         while (!recordset->Eof()) {
             identifier = recordset->Fields(u"idComuni").Value.toText();
-            QString entry = identifier.text() + QStringLiteral(" - ")
-                            + recordset->Fields(u"ComuneoStato").Value.concatText();
+            QString entry
+                = identifier.text() + QStringLiteral(" - ") + recordset->Fields(u"ComuneoStato").Value.concatText();
             benchmark::DoNotOptimize(entry);
             benchmark::DoNotOptimize(recordset->Fields(u"capoluogo").Value.equals(2));
             recordset->MoveNext();
@@ -89,7 +89,8 @@ void registerAll()
         benchmark::RegisterBenchmark(c.name, [query = c.query](benchmark::State& state) { walk(query, state); })
             ->Unit(benchmark::kMicrosecond)
             // On a shared machine the fastest repetition is the one least disturbed.
-            ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+            ->ComputeStatistics("min",
+                                [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 } // namespace

@@ -8,11 +8,11 @@
 //
 // The yardstick of the same run is one keystroke typed into an input field,
 // which goes through the same handler and repaint but searches nothing.
-#include "state/Module1.h"
-#include "tests/support/WindowFixture.h"
 #include "bench/GeneratedGazetteer.h"
 #include "bench/Statistics.h"
 #include "data/Database.h"
+#include "state/Module1.h"
+#include "tests/support/WindowFixture.h"
 #include "ui/CommandButton.h"
 #include "ui/frmCAP_PREF.h"
 
@@ -36,8 +36,8 @@ enum class Shown { Details, Summary, Refusal, Typed };
 
 struct Case {
     const char* name;
-    int field;      // 1 comune, 2 CAP, 3 prefix; 0: DETTAGLI after listing "pom*"
-    QString input;  // typed into the field (for DETTAGLI, into the comune field)
+    int field; // 1 comune, 2 CAP, 3 prefix; 0: DETTAGLI after listing "pom*"
+    QString input; // typed into the field (for DETTAGLI, into the comune field)
     Shown shown;
     bool literalHead = false; // a pattern served by an index range
 };
@@ -86,15 +86,17 @@ protected:
 };
 
 struct Timings {
-    std::vector<double> total;   // wall clock, key to flushed paint
+    std::vector<double> total; // wall clock, key to flushed paint
     std::vector<double> handler; // wall clock, key events only
-    std::vector<double> cpu;     // this thread's CPU time, key to flushed paint
+    std::vector<double> cpu; // this thread's CPU time, key to flushed paint
     QString outcome;
 };
 
 class Bench {
 public:
-    Bench(frmCAP_PREF& window, int iterations) : m_window(window), m_iterations(iterations)
+    Bench(frmCAP_PREF& window, int iterations)
+        : m_window(window)
+        , m_iterations(iterations)
     {
         m_messageArea.watch(window.Text1->viewport());
         m_messageArea.watch(window.Label3);
@@ -173,20 +175,21 @@ private:
             outcome = QStringLiteral("details: ") + m_window.Label3->text().section(QLatin1Char(','), 0, 0);
             break;
         case Shown::Summary:
-            ok = m_messageArea.count > 0 && !m_window.Text1->isHidden() && text.contains(QLatin1String("trovati"), Qt::CaseInsensitive);
+            ok = m_messageArea.count > 0 && !m_window.Text1->isHidden()
+                 && text.contains(QLatin1String("trovati"), Qt::CaseInsensitive);
             outcome = QStringLiteral("summary of %1 rows").arg(Module1::num_risultati);
             break;
         case Shown::Refusal: {
-            const QRegularExpressionMatch found =
-                QRegularExpression(QStringLiteral("ne ha trovati (\\d+)")).match(text);
+            const QRegularExpressionMatch found
+                = QRegularExpression(QStringLiteral("ne ha trovati (\\d+)")).match(text);
             ok = m_messageArea.count > 0 && !m_window.Text1->isHidden() && found.hasMatch();
             outcome = QStringLiteral("refusal of %1 rows").arg(found.captured(1));
             break;
         }
         }
         if (!ok) {
-            std::fprintf(stderr, "%s \"%s\": the window does not show the expected result (%s; paints %d)\n",
-                         c.name, qPrintable(c.input), qPrintable(text), m_messageArea.count);
+            std::fprintf(stderr, "%s \"%s\": the window does not show the expected result (%s; paints %d)\n", c.name,
+                         qPrintable(c.input), qPrintable(text), m_messageArea.count);
             std::exit(1);
         }
     }
@@ -197,8 +200,7 @@ private:
     PaintCounter m_fields;
 };
 
-void benchGazetteer(const QString& path, const QString& title, const QString& tag, int iterations,
-                    const QString& only)
+void benchGazetteer(const QString& path, const QString& title, const QString& tag, int iterations, const QString& only)
 {
     testsupport::openExistingGazetteer(path);
     const std::unique_ptr<frmCAP_PREF> window = testsupport::showWindow();

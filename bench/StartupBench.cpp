@@ -31,16 +31,16 @@ struct Options {
     std::string platform; // empty: the children inherit QT_QPA_PLATFORM
     std::string title = "Start-up";
     std::string tag = "startup"; // names the figures for bench/run.sh
-    double target = 1.05;        // the most the program may take, as a ratio to the bare window's
+    double target = 1.05; // the most the program may take, as a ratio to the bare window's
 };
 
 struct Run {
-    double startup = 0;  // spawn to the end of the first paint, ms
-    double loading = 0;  // spawn to main(): exec and the dynamic loader
-    double qt = 0;       // main() to the application object ready
+    double startup = 0; // spawn to the end of the first paint, ms
+    double loading = 0; // spawn to main(): exec and the dynamic loader
+    double qt = 0; // main() to the application object ready
     double building = 0; // to the window shown (Module1::Main returned)
     double painting = 0; // to the end of the first paint
-    double rss = 0;      // MB at the first paint
+    double rss = 0; // MB at the first paint
     double hwm = 0;
     double anon = 0;
     double file = 0;
@@ -265,8 +265,8 @@ int main(int argc, char** argv)
     printRow("RssFile (mapped files, libraries)", program, bare, empty, &Run::file);
     std::printf("\n");
 
-    std::printf("- start-up ratio to the bare window with the same controls %.3f, target at most %.2f: **%s**\n",
-                ratio, options.target, ratio <= options.target ? "met" : "not met");
+    std::printf("- start-up ratio to the bare window with the same controls %.3f, target at most %.2f: **%s**\n", ratio,
+                options.target, ratio <= options.target ? "met" : "not met");
     std::printf("- start-up ratio to the bare window without controls %.3f (for information)\n", ratioEmpty);
     std::printf("- resident memory %+.1f MB over the bare window, target at most +8 MB: **%s**\n\n", extraMemory,
                 extraMemory <= 8.0 ? "met" : "not met");

@@ -1,8 +1,8 @@
 // The program's start-up exactly as its main() runs it, with the end of the
 // first paint reported.
 #include "app/Module1Main.h"
-#include "state/Module1.h"
 #include "bench/FirstPaint.h"
+#include "state/Module1.h"
 
 int main(int argc, char* argv[])
 {

@@ -17,8 +17,8 @@ namespace {
 [[noreturn]] void raiseConnectionError(sqlite3* connection, int rc, const QString& context = {})
 {
     raiseIfBoundCrossed(connection, rc);
-    const QString message = connection ? QString::fromUtf8(sqlite3_errmsg(connection))
-                                       : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString message
+        = connection ? QString::fromUtf8(sqlite3_errmsg(connection)) : QString::fromUtf8(sqlite3_errstr(rc));
     raiseEngineError(rc, context.isEmpty() ? message : QStringLiteral("%1 (%2)").arg(message, context));
 }
 
@@ -100,8 +100,8 @@ bool Database::HasTable(const char* table)
 {
     if (const auto known = m_tables.find(table); known != m_tables.end())
         return known->second;
-    StatementHandle statement =
-        prepare(m_connection.get(), "SELECT 1 FROM sqlite_schema WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE");
+    StatementHandle statement = prepare(
+        m_connection.get(), "SELECT 1 FROM sqlite_schema WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE");
     bind(statement.get(), 1, FieldValue(QString::fromUtf8(table)));
     const int rc = sqlite3_step(statement.get());
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
@@ -114,7 +114,8 @@ DatabaseRef Engine::OpenDatabase(const QString& name)
     sqlite3* raw = nullptr;
     // Read-only: the file's bytes never change and no journal appears beside it.
     // No URI parsing: the name is a plain path, whatever it holds.
-    const int rc = sqlite3_open_v2(name.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc
+        = sqlite3_open_v2(name.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     std::shared_ptr<sqlite3> connection(raw, ConnectionCloser{});
     if (rc != SQLITE_OK)
         raiseConnectionError(raw, rc, name);

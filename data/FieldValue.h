@@ -14,9 +14,18 @@ namespace dao {
 class FieldValue {
 public:
     FieldValue() = default; // Null
-    FieldValue(std::int64_t number) : m_value(number) {}
-    FieldValue(double number) : m_value(number) {}
-    FieldValue(QString text) : m_value(std::move(text)) {}
+    FieldValue(std::int64_t number)
+        : m_value(number)
+    {
+    }
+    FieldValue(double number)
+        : m_value(number)
+    {
+    }
+    FieldValue(QString text)
+        : m_value(std::move(text))
+    {
+    }
 
     bool isNull() const noexcept { return std::holds_alternative<std::monostate>(m_value); }
 

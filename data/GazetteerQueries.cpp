@@ -44,7 +44,7 @@ Query byColumn(SearchMode mode, const QString& value, const SearchSql& sql)
     return {sql.pattern, FieldValue(value)};
 }
 
-#define TARVOSIL_IN_RANGE(column) \
+#define TARVOSIL_IN_RANGE(column)                                                                                      \
     " AND fold_case(" column ") >= pattern_low(?1) AND fold_case(" column ") < pattern_high(?1)"
 
 } // namespace
@@ -54,8 +54,8 @@ Query comuneSearch(SearchMode mode, const QString& searchText)
     return byColumn(mode, searchText,
                     {"SELECT * FROM tab_comuni WHERE fold_case(ComuneoStato) = ?1",
                      "SELECT * FROM tab_comuni WHERE ComuneoStato IS NOT NULL",
-                     "SELECT * FROM tab_comuni WHERE matches_pattern(?1, ComuneoStato)"
-                     TARVOSIL_IN_RANGE("ComuneoStato") " ORDER BY rowid",
+                     "SELECT * FROM tab_comuni WHERE matches_pattern(?1, ComuneoStato)" TARVOSIL_IN_RANGE(
+                         "ComuneoStato") " ORDER BY rowid",
                      "SELECT * FROM tab_comuni WHERE matches_pattern(?1, ComuneoStato)"});
 }
 
@@ -65,8 +65,8 @@ Query capSearch(SearchMode mode, const QString& cap, bool withCapTable)
         return byColumn(mode, cap,
                         {"SELECT * FROM tab_comuni WHERE fold_case(codicecap) = ?1",
                          "SELECT * FROM tab_comuni WHERE codicecap IS NOT NULL",
-                         "SELECT * FROM tab_comuni WHERE matches_pattern(?1, codicecap)"
-                         TARVOSIL_IN_RANGE("codicecap") " ORDER BY rowid",
+                         "SELECT * FROM tab_comuni WHERE matches_pattern(?1, codicecap)" TARVOSIL_IN_RANGE(
+                             "codicecap") " ORDER BY rowid",
                          "SELECT * FROM tab_comuni WHERE matches_pattern(?1, codicecap)"});
     }
     return byColumn(mode, cap,
@@ -74,9 +74,9 @@ Query capSearch(SearchMode mode, const QString& cap, bool withCapTable)
                      " OR idComuni IN (SELECT idComuni FROM tab_cap WHERE fold_case(codicecap) = ?1)",
                      "SELECT * FROM tab_comuni WHERE codicecap IS NOT NULL"
                      " OR idComuni IN (SELECT idComuni FROM tab_cap WHERE codicecap IS NOT NULL)",
-                     "SELECT * FROM tab_comuni WHERE (matches_pattern(?1, codicecap)" TARVOSIL_IN_RANGE("codicecap")
-                     ") OR idComuni IN (SELECT idComuni FROM tab_cap WHERE matches_pattern(?1, codicecap)"
-                     TARVOSIL_IN_RANGE("codicecap") ") ORDER BY rowid",
+                     "SELECT * FROM tab_comuni WHERE (matches_pattern(?1, codicecap)" TARVOSIL_IN_RANGE(
+                         "codicecap") ") OR idComuni IN (SELECT idComuni FROM tab_cap WHERE matches_pattern(?1, "
+                                      "codicecap)" TARVOSIL_IN_RANGE("codicecap") ") ORDER BY rowid",
                      "SELECT * FROM tab_comuni WHERE matches_pattern(?1, codicecap)"
                      " OR idComuni IN (SELECT idComuni FROM tab_cap WHERE matches_pattern(?1, codicecap))"});
 }
@@ -90,12 +90,12 @@ Query capSearch(Database& gazetteer, SearchMode mode, const QString& cap)
 
 Query prefissoSearch(SearchMode mode, const QString& prefisso)
 {
-    return byColumn(mode, prefisso,
-                    {"SELECT * FROM tab_comuni WHERE fold_case(prefisso) = ?1",
-                     "SELECT * FROM tab_comuni WHERE prefisso IS NOT NULL",
-                     "SELECT * FROM tab_comuni WHERE matches_pattern(?1, prefisso)"
-                     TARVOSIL_IN_RANGE("prefisso") " ORDER BY rowid",
-                     "SELECT * FROM tab_comuni WHERE matches_pattern(?1, prefisso)"});
+    return byColumn(
+        mode, prefisso,
+        {"SELECT * FROM tab_comuni WHERE fold_case(prefisso) = ?1",
+         "SELECT * FROM tab_comuni WHERE prefisso IS NOT NULL",
+         "SELECT * FROM tab_comuni WHERE matches_pattern(?1, prefisso)" TARVOSIL_IN_RANGE("prefisso") " ORDER BY rowid",
+         "SELECT * FROM tab_comuni WHERE matches_pattern(?1, prefisso)"});
 }
 
 #undef TARVOSIL_IN_RANGE

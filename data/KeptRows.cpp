@@ -50,8 +50,8 @@ FieldValue KeptRows::value(std::size_t row, int column) const
     case SQLITE_FLOAT:
         return FieldValue(std::bit_cast<double>(cell.bits));
     default:
-        return FieldValue(QString::fromUtf8(cell.nullText ? nullptr : m_text.data() + cell.bits,
-                                            static_cast<qsizetype>(cell.size)));
+        return FieldValue(
+            QString::fromUtf8(cell.nullText ? nullptr : m_text.data() + cell.bits, static_cast<qsizetype>(cell.size)));
     }
 }
 

@@ -30,7 +30,7 @@ public:
 private:
     struct Cell {
         std::int64_t bits = 0; // the integer, the real's bits, or the text's offset
-        std::size_t size = 0;  // the text's length in bytes
+        std::size_t size = 0; // the text's length in bytes
         int type = SQLITE_NULL;
         bool nullText = false; // the engine gave no text pointer at all
     };

@@ -7,8 +7,8 @@
 namespace dao {
 
 struct Query {
-    const char* sql;   // a constant of the program, with the parameter ?1
-    FieldValue value;  // bound to ?1
+    const char* sql; // a constant of the program, with the parameter ?1
+    FieldValue value; // bound to ?1
 };
 
 } // namespace dao

@@ -226,7 +226,10 @@ FieldValue Recordset::Walk::value(QStringView name)
     }
 }
 
-Recordset::Recordset(std::unique_ptr<Walk> walk) : m_walk(std::move(walk)) {}
+Recordset::Recordset(std::unique_ptr<Walk> walk)
+    : m_walk(std::move(walk))
+{
+}
 
 Recordset::~Recordset() = default;
 

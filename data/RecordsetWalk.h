@@ -28,8 +28,8 @@ class Recordset::Walk final {
 public:
     // The statement goes back to `statements`, if it still exists, when the
     // walk is closed or released.
-    Walk(std::shared_ptr<sqlite3> connection, StatementHandle statement, RowBudget budget = {},
-         RowCounter counter = {}, std::weak_ptr<StatementCache> statements = {});
+    Walk(std::shared_ptr<sqlite3> connection, StatementHandle statement, RowBudget budget = {}, RowCounter counter = {},
+         std::weak_ptr<StatementCache> statements = {});
     ~Walk();
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
@@ -44,8 +44,8 @@ public:
 private:
     enum class Source {
         Statement, // the statement stands on the current row
-        Kept,      // a kept row, after MoveFirst
-        Count,     // only the position is known, from the count
+        Kept, // a kept row, after MoveFirst
+        Count, // only the position is known, from the count
     };
 
     void requireOpen() const;
@@ -69,9 +69,9 @@ private:
     bool m_empty = true;
 
     Source m_source = Source::Statement;
-    std::int64_t m_row = -1;          // the current row's place in the walk, from 0
+    std::int64_t m_row = -1; // the current row's place in the walk, from 0
     std::int64_t m_statementRow = -1; // the row the statement stands on
-    std::int64_t m_rowCount = 0;      // Source::Count: the rows in all
+    std::int64_t m_rowCount = 0; // Source::Count: the rows in all
 
     // The rows walked so far, while within the budget. Once the statement has
     // reached its end with every row kept, MoveFirst walks the kept rows.

@@ -25,7 +25,8 @@ std::string_view textOf(sqlite3_value* value)
 // SQLite refuses such a value itself. Returns whether it was refused.
 bool refusedAsTooLong(sqlite3_context* context, std::string_view text)
 {
-    if (text.size() <= static_cast<std::size_t>(sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LENGTH, -1)))
+    if (text.size()
+        <= static_cast<std::size_t>(sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LENGTH, -1)))
         return false;
     sqlite3_result_error_toobig(context);
     return true;
@@ -36,8 +37,8 @@ bool refusedAsTooLong(sqlite3_context* context, std::string_view text)
 // it was refused.
 bool refusedAsTooComplex(sqlite3_context* context, std::string_view pattern)
 {
-    if (pattern.size() <= static_cast<std::size_t>(sqlite3_limit(sqlite3_context_db_handle(context),
-                                                                  SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)))
+    if (pattern.size() <= static_cast<std::size_t>(
+            sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)))
         return false;
     sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
     return true;

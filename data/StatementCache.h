@@ -15,7 +15,10 @@ namespace dao {
 
 class StatementCache final {
 public:
-    explicit StatementCache(sqlite3* connection) : m_connection(connection) {}
+    explicit StatementCache(sqlite3* connection)
+        : m_connection(connection)
+    {
+    }
     StatementCache(const StatementCache&) = delete;
     StatementCache& operator=(const StatementCache&) = delete;
 

@@ -82,8 +82,8 @@ std::string foldCaseUtf8(std::string_view utf8)
 
 bool Pattern::CharSet::contains(char32_t c) const
 {
-    const bool inRanges = std::any_of(ranges.begin(), ranges.end(),
-                                      [c](const Range& r) { return r.first <= c && c <= r.last; });
+    const bool inRanges
+        = std::any_of(ranges.begin(), ranges.end(), [c](const Range& r) { return r.first <= c && c <= r.last; });
     return inRanges != negated;
 }
 
@@ -233,8 +233,7 @@ bool Pattern::holdsAsciiRun(std::string_view ascii) const
     return false;
 }
 
-template <typename Text>
-static bool matchTokens(const auto& tokens, const auto& sets, const Text& text)
+template <typename Text> static bool matchTokens(const auto& tokens, const auto& sets, const Text& text)
 {
     using Kind = std::remove_cvref_t<decltype(tokens.front().kind)>;
     const std::size_t n = text.size();
@@ -247,11 +246,16 @@ static bool matchTokens(const auto& tokens, const auto& sets, const Text& text)
     auto matchesOne = [&](std::size_t tokenIndex, char32_t c) {
         const auto& token = tokens[tokenIndex];
         switch (token.kind) {
-        case Kind::Literal: return token.ch == c;
-        case Kind::AnyChar: return true;
-        case Kind::Digit: return c >= U'0' && c <= U'9';
-        case Kind::Set: return sets[token.set].contains(c);
-        case Kind::AnyRun: return false;
+        case Kind::Literal:
+            return token.ch == c;
+        case Kind::AnyChar:
+            return true;
+        case Kind::Digit:
+            return c >= U'0' && c <= U'9';
+        case Kind::Set:
+            return sets[token.set].contains(c);
+        case Kind::AnyRun:
+            return false;
         }
         return false;
     };
@@ -315,8 +319,7 @@ bool Pattern::matchesUtf8(std::string_view utf8) const
         if (utf8.empty())
             return false;
         const char first = utf8.front();
-        if (static_cast<unsigned char>(first) < 0x80
-            && static_cast<char32_t>(asciiLower(first)) != m_tokens.front().ch)
+        if (static_cast<unsigned char>(first) < 0x80 && static_cast<char32_t>(asciiLower(first)) != m_tokens.front().ch)
             return false;
     }
     if (isAscii(utf8))

@@ -57,8 +57,8 @@ private:
     enum class Kind : unsigned char { Literal, AnyChar, Digit, Set, AnyRun };
     struct Token {
         Kind kind;
-        char32_t ch = 0;       // Literal
-        std::size_t set = 0;   // Set: index into m_sets
+        char32_t ch = 0; // Literal
+        std::size_t set = 0; // Set: index into m_sets
     };
     struct Range {
         char32_t first;
@@ -74,7 +74,7 @@ private:
     std::vector<CharSet> m_sets;
     bool m_matchesEverything = false;
     bool m_startsWithLiteral = false; // the first token is Literal
-    std::string m_asciiRun;           // the longest run of ASCII literals
+    std::string m_asciiRun; // the longest run of ASCII literals
     bool m_asciiPrefixThenAny = false; // m_asciiRun, then "*"
 };
 

@@ -80,7 +80,7 @@ int onProgress(void* context)
     auto* budget = static_cast<WorkBudget*>(context);
     budget->steps += bounds::kProgressPeriod;
     return budget->steps > bounds::kStatementSteps
-        || std::chrono::steady_clock::now() - budget->started > bounds::kStatementTime;
+           || std::chrono::steady_clock::now() - budget->started > bounds::kStatementTime;
 }
 
 // The connection and the budget its callbacks write, released together; the
@@ -92,8 +92,9 @@ struct GuardedConnection {
 
 [[noreturn]] void raiseSettingRefused(sqlite3* connection, int rc, const char* what, const QString& name)
 {
-    raiseEngineError(rc, QStringLiteral("%1 (%2: %3)")
-                  .arg(QString::fromUtf8(sqlite3_errmsg(connection)), QLatin1String(what), name));
+    raiseEngineError(
+        rc,
+        QStringLiteral("%1 (%2: %3)").arg(QString::fromUtf8(sqlite3_errmsg(connection)), QLatin1String(what), name));
 }
 
 // SQLite's own words when a statement or the schema crosses one of the
@@ -136,14 +137,16 @@ std::shared_ptr<sqlite3> guardAsUntrusted(std::shared_ptr<sqlite3> connection, c
         if (rc != SQLITE_OK)
             raiseSettingRefused(raw, rc, "setting", name);
         if (now != setting.value)
-            raiseEngineError(SQLITE_MISUSE, QStringLiteral("the engine kept setting %1 at %2 (%3)")
-                                     .arg(setting.option).arg(now).arg(name));
+            raiseEngineError(
+                SQLITE_MISUSE,
+                QStringLiteral("the engine kept setting %1 at %2 (%3)").arg(setting.option).arg(now).arg(name));
     }
     for (const Limit& limit : kLimits) {
         sqlite3_limit(raw, limit.id, limit.value);
         // A limit above the engine's compiled maximum would stay lower, never higher.
         if (const int now = sqlite3_limit(raw, limit.id, -1); now > limit.value)
-            raiseEngineError(SQLITE_MISUSE, QStringLiteral("the engine kept limit %1 at %2 (%3)").arg(limit.id).arg(now).arg(name));
+            raiseEngineError(SQLITE_MISUSE,
+                             QStringLiteral("the engine kept limit %1 at %2 (%3)").arg(limit.id).arg(now).arg(name));
     }
     // Every cell's size is checked against its page as it is read, so a
     // corrupt page is an error and not a read out of bounds.
@@ -154,8 +157,9 @@ std::shared_ptr<sqlite3> guardAsUntrusted(std::shared_ptr<sqlite3> connection, c
     // show the connection just opened.
     sqlite3_hard_heap_limit64(bounds::kHeapBytes);
     if (sqlite3_memory_used() <= 0)
-        raiseEngineError(SQLITE_MISUSE, QStringLiteral("the engine keeps no memory statistics, so it cannot bound its memory (%1)")
-                                 .arg(name));
+        raiseEngineError(
+            SQLITE_MISUSE,
+            QStringLiteral("the engine keeps no memory statistics, so it cannot bound its memory (%1)").arg(name));
 
     auto guarded = std::make_shared<GuardedConnection>(GuardedConnection{{}, std::move(connection)});
     if (const int rc = sqlite3_trace_v2(raw, SQLITE_TRACE_STMT, onStatementEvent, &guarded->budget); rc != SQLITE_OK)

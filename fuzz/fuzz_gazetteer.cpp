@@ -47,7 +47,7 @@ struct Search {
 
 // Each search in its exact form and in pattern forms, the last matching every row.
 constexpr std::array kSearches{
-    Search{1, "Roma"}, Search{1, "*a*"},   Search{2, "00100"}, Search{2, "0*"},
+    Search{1, "Roma"}, Search{1, "*a*"},  Search{2, "00100"}, Search{2, "0*"},
     Search{3, "06"},   Search{3, "0?#*"}, Search{1, "*"},
 };
 

@@ -36,8 +36,8 @@ using fuzzcheck::charactersOf;
 std::optional<std::int64_t> expectedIdentifier(const QString& text)
 {
     const QList<uint> codePoints = text.toUcs4().mid(0, 4);
-    const QString first = QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()),
-                                            codePoints.size());
+    const QString first
+        = QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), codePoints.size());
     static const QRegularExpression identifier(QStringLiteral("\\A *([0-9]{1,4}) *\\z"));
     const QRegularExpressionMatch match = identifier.match(first);
     if (!match.hasMatch())
@@ -126,9 +126,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzedDataProvider input(data, size);
     switch (input.ConsumeIntegralInRange<int>(0, 2)) {
-    case 0: checkTypedText(input); break;
-    case 1: checkRoundTrip(input); break;
-    default: checkAnyIdentifier(input); break;
+    case 0:
+        checkTypedText(input);
+        break;
+    case 1:
+        checkRoundTrip(input);
+        break;
+    default:
+        checkAnyIdentifier(input);
+        break;
     }
     return 0;
 }

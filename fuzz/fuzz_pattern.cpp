@@ -30,7 +30,11 @@ namespace {
 // One element of a pattern, as the reference reads it.
 struct Element {
     enum Kind { AnyRun, Empty, AnyOne, Digit, Literal, Set };
-    explicit Element(Kind k, char32_t c = 0) : kind(k), ch(c) {}
+    explicit Element(Kind k, char32_t c = 0)
+        : kind(k)
+        , ch(c)
+    {
+    }
 
     Kind kind;
     char32_t ch;
@@ -40,9 +44,12 @@ struct Element {
     bool takes(char32_t c) const
     {
         switch (kind) {
-        case AnyOne: return true;
-        case Digit: return c >= U'0' && c <= U'9';
-        case Literal: return c == ch;
+        case AnyOne:
+            return true;
+        case Digit:
+            return c >= U'0' && c <= U'9';
+        case Literal:
+            return c == ch;
         case Set: {
             bool in = false;
             for (const auto& [low, high] : ranges)
@@ -50,7 +57,8 @@ struct Element {
             return in != negated;
         }
         case AnyRun:
-        case Empty: return false;
+        case Empty:
+            return false;
         }
         return false;
     }
@@ -134,9 +142,15 @@ bool referenceMatches(const QString& pattern, const QString& text)
         for (std::size_t i = t.size() + 1; i-- > 0;) {
             bool result = false;
             switch (element.kind) {
-            case Element::AnyRun: result = at(e + 1, i) || (i < t.size() && at(e, i + 1)); break;
-            case Element::Empty: result = at(e + 1, i); break;
-            default: result = i < t.size() && element.takes(t[i]) && at(e + 1, i + 1); break;
+            case Element::AnyRun:
+                result = at(e + 1, i) || (i < t.size() && at(e, i + 1));
+                break;
+            case Element::Empty:
+                result = at(e + 1, i);
+                break;
+            default:
+                result = i < t.size() && element.takes(t[i]) && at(e + 1, i + 1);
+                break;
             }
             at(e, i) = result ? 1 : 0;
         }

@@ -110,9 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider input(data, size);
     const bool utf16 = input.ConsumeBool();
     const std::string bytes = input.ConsumeRemainingBytesAsString();
-    const QString field = utf16
-        ? QString(reinterpret_cast<const QChar*>(bytes.data()), static_cast<qsizetype>(bytes.size() / 2))
-        : QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const QString field
+        = utf16 ? QString(reinterpret_cast<const QChar*>(bytes.data()), static_cast<qsizetype>(bytes.size() / 2))
+                : QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
     checkComuneSearchText(field);
     checkWildcardScan(field);
     return 0;

@@ -22,9 +22,9 @@
 // Input: up to four commands, each a selector (comune, CAP, prefix search, or
 // DETTAGLI with a text in the result list) and a text, read as UTF-8 or as
 // UTF-16 units.
-#include "state/Module1.h"
 #include "data/SqlFunctions.h"
 #include "lookup/Summary.h"
+#include "state/Module1.h"
 #include "tests/support/FileState.h"
 #include "tests/support/WindowFixture.h"
 #include "tests/support/WindowState.h"
@@ -64,36 +64,36 @@ namespace {
 // A few rows of every kind, texts that look like patterns, Null fields, a
 // comune whose region is missing, CAPs of the CAP table, and enough rows for
 // the refusal of more than 300. Indexed like the shipped gazetteer.
-constexpr const char* kGazetteer =
-    "CREATE TABLE tab_comuni (idComuni INTEGER, ComuneoStato TEXT, provinciaostato TEXT, taragoiso2 TEXT,"
-    " codicecap TEXT, prefisso TEXT, codiceASL TEXT, capoluogo INTEGER, codiceregione INTEGER, iso3 TEXT);"
-    "CREATE TABLE tab_regioni (CodiceRegione INTEGER, nomeregione TEXT);"
-    "CREATE TABLE tab_cap (idComuni INTEGER, codicecap TEXT);"
-    "INSERT INTO tab_regioni VALUES (12, 'Lazio'), (8, 'Emilia-Romagna'), (3, 'Lombardia'), (16, 'Puglia'),"
-    " (4, NULL);"
-    "INSERT INTO tab_comuni VALUES (1, 'Roma', 'Roma', 'RM', '00100', '06', '120201', 1, 12, NULL),"
-    " (7, 'Forlì', 'Forlì-Cesena', 'FC', '47121', '0543', '080102', 1, 8, NULL),"
-    " (13, 'Pomaretto', 'Torino', 'TO', '10063', '0121', '010301', NULL, NULL, NULL),"
-    " (15, 'Sant''Angelo Lodigiano', 'Lodi', 'LO', '26866', '0371', '030321', 0, 3, NULL),"
-    " (16, 'Campione d''Italia', 'Como', 'CO', '22061', '004191', '030318', 0, 3, NULL),"
-    " (20, 'Milano', 'Milano', 'MI', '20100', '02', '030201', 1, 3, NULL),"
-    " (21, 'Città di Castello', 'Perugia', 'PG', '06012', '075', '100201', 0, 99, NULL),"
-    " (22, 'Stella*Ricerca?', '#', '[a', '[0-9]', '*', '''', 0, 4, NULL),"
-    " (23, 'ΣΊΣΥΦΟΣ', 'Ελλάδα', 'GR', 100, 30, NULL, 0, 3.5, NULL),"
-    " (24, '\U0001D53Dorlì ☺ \U00020000', 'Piano', 'P1', '99999', '0999', 'x', 0, 8, NULL),"
-    " (25, '', '', '', '', '', '', 0, 12, NULL),"
-    " (99, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
-    " (9033, 'Francia', 'Europa', 'FR', NULL, '0033', 'Z110', 2, NULL, 'FRA'),"
-    " (9034, 'Svizzera', 'Europa', 'CH', NULL, '0041', 'Z133', 2, 3, 'CHE'),"
-    " (9999, 'Abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz', 'Lunga', 'LL', '1', '2', '3', 2, NULL, NULL);"
-    "INSERT INTO tab_cap VALUES (20, '20121'), (20, '20123'), (1, '00118'), (77, '00118');"
-    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 305)"
-    " INSERT INTO tab_comuni SELECT 999 + i, printf('Borgo %03d', i), 'Bari', 'BA',"
-    " CASE WHEN i <= 300 THEN '70000' ELSE '70001' END, '080', '160101', i % 3, 16, NULL FROM n;"
-    "CREATE INDEX tab_comuni_ComuneoStato ON tab_comuni (fold_case(ComuneoStato));"
-    "CREATE INDEX tab_comuni_codicecap ON tab_comuni (fold_case(codicecap));"
-    "CREATE INDEX tab_comuni_prefisso ON tab_comuni (fold_case(prefisso));"
-    "CREATE INDEX tab_cap_codicecap ON tab_cap (fold_case(codicecap));";
+constexpr const char* kGazetteer
+    = "CREATE TABLE tab_comuni (idComuni INTEGER, ComuneoStato TEXT, provinciaostato TEXT, taragoiso2 TEXT,"
+      " codicecap TEXT, prefisso TEXT, codiceASL TEXT, capoluogo INTEGER, codiceregione INTEGER, iso3 TEXT);"
+      "CREATE TABLE tab_regioni (CodiceRegione INTEGER, nomeregione TEXT);"
+      "CREATE TABLE tab_cap (idComuni INTEGER, codicecap TEXT);"
+      "INSERT INTO tab_regioni VALUES (12, 'Lazio'), (8, 'Emilia-Romagna'), (3, 'Lombardia'), (16, 'Puglia'),"
+      " (4, NULL);"
+      "INSERT INTO tab_comuni VALUES (1, 'Roma', 'Roma', 'RM', '00100', '06', '120201', 1, 12, NULL),"
+      " (7, 'Forlì', 'Forlì-Cesena', 'FC', '47121', '0543', '080102', 1, 8, NULL),"
+      " (13, 'Pomaretto', 'Torino', 'TO', '10063', '0121', '010301', NULL, NULL, NULL),"
+      " (15, 'Sant''Angelo Lodigiano', 'Lodi', 'LO', '26866', '0371', '030321', 0, 3, NULL),"
+      " (16, 'Campione d''Italia', 'Como', 'CO', '22061', '004191', '030318', 0, 3, NULL),"
+      " (20, 'Milano', 'Milano', 'MI', '20100', '02', '030201', 1, 3, NULL),"
+      " (21, 'Città di Castello', 'Perugia', 'PG', '06012', '075', '100201', 0, 99, NULL),"
+      " (22, 'Stella*Ricerca?', '#', '[a', '[0-9]', '*', '''', 0, 4, NULL),"
+      " (23, 'ΣΊΣΥΦΟΣ', 'Ελλάδα', 'GR', 100, 30, NULL, 0, 3.5, NULL),"
+      " (24, '\U0001D53Dorlì ☺ \U00020000', 'Piano', 'P1', '99999', '0999', 'x', 0, 8, NULL),"
+      " (25, '', '', '', '', '', '', 0, 12, NULL),"
+      " (99, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+      " (9033, 'Francia', 'Europa', 'FR', NULL, '0033', 'Z110', 2, NULL, 'FRA'),"
+      " (9034, 'Svizzera', 'Europa', 'CH', NULL, '0041', 'Z133', 2, 3, 'CHE'),"
+      " (9999, 'Abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz', 'Lunga', 'LL', '1', '2', '3', 2, NULL, NULL);"
+      "INSERT INTO tab_cap VALUES (20, '20121'), (20, '20123'), (1, '00118'), (77, '00118');"
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 305)"
+      " INSERT INTO tab_comuni SELECT 999 + i, printf('Borgo %03d', i), 'Bari', 'BA',"
+      " CASE WHEN i <= 300 THEN '70000' ELSE '70001' END, '080', '160101', i % 3, 16, NULL FROM n;"
+      "CREATE INDEX tab_comuni_ComuneoStato ON tab_comuni (fold_case(ComuneoStato));"
+      "CREATE INDEX tab_comuni_codicecap ON tab_comuni (fold_case(codicecap));"
+      "CREATE INDEX tab_comuni_prefisso ON tab_comuni (fold_case(prefisso));"
+      "CREATE INDEX tab_cap_codicecap ON tab_cap (fold_case(codicecap));";
 
 std::set<std::int64_t> identifiersInGazetteer()
 {
@@ -229,16 +229,19 @@ private:
             return;
         }
         if (waited) {
-            const QString expected = asShownByText1(
-                QStringLiteral("Nessun comune trovato con %1%2 '")
-                    .arg(QString::fromUtf8(subjects[static_cast<std::size_t>(field)]),
-                         metaFor(field, typed) ? QString() : QStringLiteral(" ="))
-                + typed + QStringLiteral("', riprova!"));
+            const QString expected
+                = asShownByText1(QStringLiteral("Nessun comune trovato con %1%2 '")
+                                     .arg(QString::fromUtf8(subjects[static_cast<std::size_t>(field)]),
+                                          metaFor(field, typed) ? QString() : QStringLiteral(" ="))
+                                 + typed + QStringLiteral("', riprova!"));
             if (shown.text1 != expected || !shown.text1Shown || shown.label3Shown || !shown.red || shown.green)
                 fail("not-found text is not the input as typed:",
                      shown.text1 + QStringLiteral(" | ") + typed
                          + QStringLiteral(" | Text1 %1 Label3 %2 red %3 green %4")
-                               .arg(shown.text1Shown).arg(shown.label3Shown).arg(shown.red).arg(shown.green));
+                               .arg(shown.text1Shown)
+                               .arg(shown.label3Shown)
+                               .arg(shown.red)
+                               .arg(shown.green));
             return;
         }
         static const QRegularExpression refusal(
@@ -253,9 +256,10 @@ private:
         if (shown.entries.size() == 1) {
             // The details of the one entry listed, under its own name.
             const QString name = shown.comboText.mid(7);
-            const bool detail = shown.label3Shown && !shown.text1Shown
-                && (shown.label3.startsWith(QStringLiteral("Comune di ") + name + QStringLiteral(", Provincia di "))
-                    || shown.label3.startsWith(QStringLiteral("Stato ") + name + QStringLiteral("  < ")));
+            const bool detail
+                = shown.label3Shown && !shown.text1Shown
+                  && (shown.label3.startsWith(QStringLiteral("Comune di ") + name + QStringLiteral(", Provincia di "))
+                      || shown.label3.startsWith(QStringLiteral("Stato ") + name + QStringLiteral("  < ")));
             if (!detail)
                 fail("one row found but not its detail line:", shown.comboText + QStringLiteral(" | ") + shown.label3);
             return;
@@ -358,9 +362,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int selector = input.ConsumeIntegralInRange<int>(0, 3);
         const bool utf16 = input.ConsumeBool();
         const std::string bytes = input.ConsumeRandomLengthString(600);
-        const QString text = utf16
-            ? QString(reinterpret_cast<const QChar*>(bytes.data()), static_cast<qsizetype>(bytes.size() / 2))
-            : QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        const QString text
+            = utf16 ? QString(reinterpret_cast<const QChar*>(bytes.data()), static_cast<qsizetype>(bytes.size() / 2))
+                    : QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
         harness->run(selector, text);
     }
     return 0;

@@ -33,8 +33,8 @@ QString detailLine(const DetailRow& row, const QString& regionName)
     }
     return QStringLiteral("Comune di %1, Provincia di %2 (%3)  Regione: %4 CAP: %5 Prefisso telefonico: %6"
                           "  - Codice ASL: %7%8")
-        .arg(row.ComuneoStato.concatText(), row.provinciaostato.concatText(), row.taragoiso2.concatText(),
-             regionName, row.codicecap.concatText(), row.prefisso.concatText(), row.codiceASL.concatText(),
+        .arg(row.ComuneoStato.concatText(), row.provinciaostato.concatText(), row.taragoiso2.concatText(), regionName,
+             row.codicecap.concatText(), row.prefisso.concatText(), row.codiceASL.concatText(),
              row.capoluogo.equals(1) ? QStringLiteral(" <CAPOLUOGO> ") : QString());
 }
 

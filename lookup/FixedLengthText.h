@@ -9,10 +9,12 @@
 
 #include <vector>
 
-template <int N>
-class FixedLengthText {
+template <int N> class FixedLengthText {
 public:
-    FixedLengthText() : m_text(N, QLatin1Char(' ')) {}
+    FixedLengthText()
+        : m_text(N, QLatin1Char(' '))
+    {
+    }
 
     FixedLengthText& operator=(const QString& text)
     {

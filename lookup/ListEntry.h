@@ -3,8 +3,8 @@
 // those first four characters, so both directions live here.
 #pragma once
 
-#include "lookup/FixedLengthText.h"
 #include "data/FieldValue.h"
+#include "lookup/FixedLengthText.h"
 
 #include <QString>
 #include <QStringView>

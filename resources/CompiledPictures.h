@@ -8,9 +8,9 @@
 namespace pictures {
 
 QImage background(); // background.jpg: the window's background
-QImage logo();       // logo.jpg
-QImage lampRed();    // lamp_red.bmp
-QImage lampGreen();  // lamp_green.bmp
-QImage emblem();     // tarvosil2.ico: the window's icon
+QImage logo(); // logo.jpg
+QImage lampRed(); // lamp_red.bmp
+QImage lampGreen(); // lamp_green.bmp
+QImage emblem(); // tarvosil2.ico: the window's icon
 
 } // namespace pictures

@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libsqlite3-dev
     fonts-liberation2
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     xvfb xauth openbox x11-utils xdotool
     at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0
     desktop-file-utils appstream dpkg-dev file

@@ -24,7 +24,8 @@ QKeyEvent asSpace(const QKeyEvent* event)
 
 } // namespace
 
-CommandButton::CommandButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
+CommandButton::CommandButton(const QString& text, QWidget* parent)
+    : QPushButton(text, parent)
 {
     setAutoDefault(false);
     setDefault(false);

@@ -35,7 +35,8 @@ void reportFatalError(int number, const QString& description)
     if (Module1::frm_principale)
         Module1::frm_principale->hide();
     // Queued, so that it also ends a run whose event loop has not started yet.
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 }
 
 } // namespace ui

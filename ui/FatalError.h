@@ -15,8 +15,7 @@ namespace ui {
 // too, and only there without a window system), then ends the run with status 1.
 void reportFatalError(int number, const QString& description);
 
-template <typename Handler>
-void guarded(Handler&& handler) noexcept
+template <typename Handler> void guarded(Handler&& handler) noexcept
 {
     try {
         handler();

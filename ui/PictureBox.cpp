@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-PictureBox::PictureBox(QWidget* parent) : QFrame(parent)
+PictureBox::PictureBox(QWidget* parent)
+    : QFrame(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);

@@ -3,10 +3,10 @@
 #include "ui/PictureBox.h"
 #include "ui/frmCAP_PREF.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -29,7 +29,10 @@ ui::ScreenReader* readerOf(const QWidget* window)
 // the notification that carries the window's messages.
 class WindowAccessible final : public QAccessibleWidget {
 public:
-    explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+    explicit WindowAccessible(QWidget* window)
+        : QAccessibleWidget(window, QAccessible::Window)
+    {
+    }
 
     int childCount() const override { return int(children().size()); }
 
@@ -64,7 +67,10 @@ private:
 // The messages of the window as one notification, placed over the message area.
 class AnnouncementAccessible final : public QAccessibleObject {
 public:
-    explicit AnnouncementAccessible(ui::ScreenReader* reader) : QAccessibleObject(reader) {}
+    explicit AnnouncementAccessible(ui::ScreenReader* reader)
+        : QAccessibleObject(reader)
+    {
+    }
 
     QAccessible::Role role() const override { return QAccessible::Notification; }
 
@@ -80,10 +86,7 @@ public:
         return result;
     }
 
-    QAccessibleInterface* parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(reader()->window());
-    }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(reader()->window()); }
 
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
@@ -133,7 +136,9 @@ bool shownIn(const QWidget* widget, const QWidget* window)
 
 namespace ui {
 
-ScreenReader::ScreenReader(frmCAP_PREF& window) : QObject(&window), m_window(window)
+ScreenReader::ScreenReader(frmCAP_PREF& window)
+    : QObject(&window)
+    , m_window(window)
 {
     installAccessibleFactory();
     nameControls();
@@ -173,8 +178,8 @@ void ScreenReader::watchMessageArea()
     // with pic_off, so a lamp that was lit goes out and on again: a detail
     // line, which only Label3 shows, always comes with a Show of the green lamp.
     connect(m_window.Text1, &QPlainTextEdit::textChanged, this, &ScreenReader::scheduleReport);
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_window.Text1, m_window.Label3, m_window.Picture1,
-                                                           m_window.Picture2})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{m_window.Text1, m_window.Label3, m_window.Picture1, m_window.Picture2})
         widget->installEventFilter(this);
 }
 

@@ -27,7 +27,7 @@ using ui::twipsRect;
 // The layout was drawn with the classic Windows fonts; these metric-compatible
 // families stand in for them on every platform.
 const QString kSansSerif = QStringLiteral("Liberation Sans"); // for "MS Sans Serif"
-const QString kSerif = QStringLiteral("Liberation Serif");    // for "Times New Roman"
+const QString kSerif = QStringLiteral("Liberation Serif"); // for "Times New Roman"
 
 constexpr qreal kSmallPoints = 8.25;
 constexpr qreal kLargePoints = 9.75;
@@ -103,7 +103,8 @@ PictureBox* makePicture(QWidget* parent, const QString& name, const QRect& geome
 
 } // namespace
 
-frmCAP_PREF::frmCAP_PREF(QWidget* parent) : QWidget(parent)
+frmCAP_PREF::frmCAP_PREF(QWidget* parent)
+    : QWidget(parent)
 {
     createControls();
     bindEvents();
@@ -203,11 +204,14 @@ void frmCAP_PREF::createUpperLayer()
     Command3 = makeButton(this, QStringLiteral("Command3"), twipsRect(5040, 360, 1215, 255), QStringLiteral("RICERCA"));
     txtfields[1] = makeField(this, QStringLiteral("txtfields(1)"), twipsRect(2640, 360, 2295, 315),
                              QColor(0xC0, 0xFF, 0xFF), QColor(0x80, 0x00, 0x80));
-    Command6 = makeButton(this, QStringLiteral("Command6"), twipsRect(5040, 1720, 1215, 255), QStringLiteral("DETTAGLI"));
+    Command6
+        = makeButton(this, QStringLiteral("Command6"), twipsRect(5040, 1720, 1215, 255), QStringLiteral("DETTAGLI"));
     txtfields[3] = makeField(this, QStringLiteral("txtfields(3)"), twipsRect(2640, 1080, 2295, 285),
                              QColor(0xC0, 0xFF, 0xC0), QColor(0x00, 0x40, 0x00));
-    Commandesci = makeButton(this, QStringLiteral("Commandesci"), twipsRect(5520, 3120, 615, 255), QStringLiteral("Esci"));
-    Command5 = makeButton(this, QStringLiteral("Command5"), twipsRect(5040, 1080, 1215, 255), QStringLiteral("RICERCA"));
+    Commandesci
+        = makeButton(this, QStringLiteral("Commandesci"), twipsRect(5520, 3120, 615, 255), QStringLiteral("Esci"));
+    Command5
+        = makeButton(this, QStringLiteral("Command5"), twipsRect(5040, 1080, 1215, 255), QStringLiteral("RICERCA"));
     Command4 = makeButton(this, QStringLiteral("Command4"), twipsRect(5040, 720, 1215, 255), QStringLiteral("RICERCA"));
     Command2 = makeButton(this, QStringLiteral("Command2"), twipsRect(4800, 3120, 615, 255), QStringLiteral("Aiuto"));
     Command1 = makeButton(this, QStringLiteral("Command1"), twipsRect(4080, 3120, 615, 255), QStringLiteral("About"));
@@ -215,17 +219,17 @@ void frmCAP_PREF::createUpperLayer()
     // The lamps' background is the desktop's window colour (Base in Qt's terms);
     // the pictures cover it entirely.
     const QColor windowColour = QApplication::palette().color(QPalette::Base);
-    Picture2 = makePicture(this, QStringLiteral("Picture2"), twipsRect(720, 1080, 855, 375),
-                           pictures::lampGreen(), windowColour, true);
-    Picture1 = makePicture(this, QStringLiteral("Picture1"), twipsRect(720, 1080, 855, 375),
-                           pictures::lampRed(), windowColour, true);
+    Picture2 = makePicture(this, QStringLiteral("Picture2"), twipsRect(720, 1080, 855, 375), pictures::lampGreen(),
+                           windowColour, true);
+    Picture1 = makePicture(this, QStringLiteral("Picture1"), twipsRect(720, 1080, 855, 375), pictures::lampRed(),
+                           windowColour, true);
     txtfields[2] = makeField(this, QStringLiteral("txtfields(2)"), twipsRect(2640, 720, 2295, 285),
                              QColor(0xFF, 0xFF, 0xC0), QColor(0x80, 0x00, 0x80));
 
     // The logo sits in the dark block at the top left, clear of the caption
     // bars (from 1800) and of the lamp (from 1080 down).
-    Picture5 = makePicture(this, QStringLiteral("Picture5"), twipsRect(120, 240, 1365, 615),
-                           pictures::logo(), kTeal, false);
+    Picture5
+        = makePicture(this, QStringLiteral("Picture5"), twipsRect(120, 240, 1365, 615), pictures::logo(), kTeal, false);
     Picture5->setToolTip(QStringLiteral("tarvosil 2"));
 }
 
@@ -234,19 +238,19 @@ void frmCAP_PREF::stackControls()
     // Front to back: every text box, the list, button and picture above every
     // label; within each layer the order of the layout.
     const std::initializer_list<QWidget*> frontToBack{
-        Text1, Combo1, Command7, Command3, txtfields[1], Command6, txtfields[3], Commandesci, Command5, Command4,
-        Command2, Command1, Picture2, Picture1, txtfields[2], Picture5,
-        Label3, Label2[0], Label2[4], Labelpref[0], Labelpref[25], Labelpref[20], Labelpref[1], Labelpref[6],
-        Labelpref[3], Labelpref[4], Label2[3], Label2[1], Label2[2], Label2[5]};
+        Text1,        Combo1,       Command7,  Command3,     txtfields[1],  Command6,      txtfields[3], Commandesci,
+        Command5,     Command4,     Command2,  Command1,     Picture2,      Picture1,      txtfields[2], Picture5,
+        Label3,       Label2[0],    Label2[4], Labelpref[0], Labelpref[25], Labelpref[20], Labelpref[1], Labelpref[6],
+        Labelpref[3], Labelpref[4], Label2[3], Label2[1],    Label2[2],     Label2[5]};
     for (auto widget = std::rbegin(frontToBack); widget != std::rend(frontToBack); ++widget)
         (*widget)->raise();
 }
 
 void frmCAP_PREF::chainTabOrder()
 {
-    const std::initializer_list<QWidget*> cycle{
-        txtfields[1], Picture1, Picture2, Command1, Command2, Command4, Command5, Commandesci, txtfields[3],
-        Combo1, Command6, Command3, txtfields[2], Picture5, Command7, Text1};
+    const std::initializer_list<QWidget*> cycle{txtfields[1], Picture1,    Picture2,     Command1, Command2, Command4,
+                                                Command5,     Commandesci, txtfields[3], Combo1,   Command6, Command3,
+                                                txtfields[2], Picture5,    Command7,     Text1};
     for (auto widget = cycle.begin(); std::next(widget) != cycle.end(); ++widget)
         setTabOrder(*widget, *std::next(widget));
 }

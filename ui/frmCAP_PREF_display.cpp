@@ -24,7 +24,11 @@ constexpr qint64 kResetDelayMs = 2000;
 // window still open and goes on for the time that is left.
 class EndWaitWhenHidden final : public QObject {
 public:
-    EndWaitWhenHidden(QWidget* window, QEventLoop* wait) : m_wait(wait) { window->installEventFilter(this); }
+    EndWaitWhenHidden(QWidget* window, QEventLoop* wait)
+        : m_wait(wait)
+    {
+        window->installEventFilter(this);
+    }
 
     bool eventFilter(QObject*, QEvent* event) override
     {

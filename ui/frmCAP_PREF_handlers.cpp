@@ -58,8 +58,8 @@ bool frmCAP_PREF::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // Neither a context menu closing nor the return from another
         // application is a new visit to the field: the text stays.
-        const bool back = reason == Qt::PopupFocusReason
-            || (reason == Qt::ActiveWindowFocusReason && m_deactivatedField == index);
+        const bool back
+            = reason == Qt::PopupFocusReason || (reason == Qt::ActiveWindowFocusReason && m_deactivatedField == index);
         m_deactivatedField = 0;
         if (!back)
             ui::guarded([&] { txtFields_GotFocus(index); });

@@ -2,11 +2,11 @@
 // detail line of one.
 #include "ui/frmCAP_PREF.h"
 
-#include "state/Module1.h"
 #include "data/GazetteerQueries.h"
 #include "lookup/DetailLine.h"
 #include "lookup/ListEntry.h"
 #include "lookup/Summary.h"
+#include "state/Module1.h"
 #include "ui/CommandButton.h"
 #include "ui/PictureBox.h"
 
@@ -22,9 +22,9 @@ namespace {
 void refuseTooMany(frmCAP_PREF& window)
 {
     using namespace Module1;
-    window.Text1->setPlainText(QStringLiteral("Non è permesso avere più di 300 risultati, la tua ricerca ne ha trovati ")
-                               + QString::number(num_risultati)
-                               + QStringLiteral(", ritenta restringendo la ricerca inserendo più lettere! "));
+    window.Text1->setPlainText(
+        QStringLiteral("Non è permesso avere più di 300 risultati, la tua ricerca ne ha trovati ")
+        + QString::number(num_risultati) + QStringLiteral(", ritenta restringendo la ricerca inserendo più lettere! "));
     window.Text1->setVisible(true);
     window.Picture1->setVisible(true);
     rs_ricerca->Close();

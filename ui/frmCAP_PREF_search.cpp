@@ -3,10 +3,10 @@
 // or hands the rows to the result list.
 #include "ui/frmCAP_PREF.h"
 
-#include "state/Module1.h"
 #include "data/GazetteerQueries.h"
 #include "lookup/ListEntry.h"
 #include "lookup/SearchText.h"
+#include "state/Module1.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +18,7 @@ namespace {
 struct SearchTexts {
     const char* prompt;
     const char* notFoundPattern; // opening of the not-found text, pattern comparison
-    const char* notFoundExact;   // the same, exact comparison
+    const char* notFoundExact; // the same, exact comparison
 };
 
 constexpr SearchTexts kComune{"Inserisci il comune!", "Nessun comune trovato con comune '",

@@ -17,11 +17,16 @@ namespace {
 const char* formatName(QImage::Format format)
 {
     switch (format) {
-    case QImage::Format_Indexed8: return "QImage::Format_Indexed8";
-    case QImage::Format_RGB32: return "QImage::Format_RGB32";
-    case QImage::Format_ARGB32: return "QImage::Format_ARGB32";
-    case QImage::Format_ARGB32_Premultiplied: return "QImage::Format_ARGB32_Premultiplied";
-    default: return nullptr;
+    case QImage::Format_Indexed8:
+        return "QImage::Format_Indexed8";
+    case QImage::Format_RGB32:
+        return "QImage::Format_RGB32";
+    case QImage::Format_ARGB32:
+        return "QImage::Format_ARGB32";
+    case QImage::Format_ARGB32_Premultiplied:
+        return "QImage::Format_ARGB32_Premultiplied";
+    default:
+        return nullptr;
     }
 }
 

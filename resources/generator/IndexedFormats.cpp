@@ -104,8 +104,8 @@ QByteArray indexedIcon(const QImage& image)
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
     out << quint16(0) << quint16(1) << quint16(1); // reserved, type icon, one image
-    out << quint8(width == 256 ? 0 : width) << quint8(height == 256 ? 0 : height)
-        << quint8(0) << quint8(0) // 256 colours are written as 0
+    out << quint8(width == 256 ? 0 : width) << quint8(height == 256 ? 0 : height) << quint8(0)
+        << quint8(0) // 256 colours are written as 0
         << quint16(1) << quint16(8) << dibBytes << quint32(6 + 16);
     // The DIB's height counts the colour rows and the mask rows together.
     writeInfoHeader(out, width, 2 * height, xorBytes + andBytes);

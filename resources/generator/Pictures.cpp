@@ -59,10 +59,10 @@ QList<QRgb> lampPalette(const QColor& hue)
 
 QImage background()
 {
-    const QColor topLeft(106, 90, 205);     // slate blue
+    const QColor topLeft(106, 90, 205); // slate blue
     const QColor topRight(70, 150, 225);
     const QColor bottomLeft(240, 246, 255); // almost white
-    const QColor bottomRight(0, 235, 255);  // bright cyan
+    const QColor bottomRight(0, 235, 255); // bright cyan
     QImage image(497, 299, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         const double v = double(y) / (image.height() - 1);

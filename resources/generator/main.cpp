@@ -42,8 +42,10 @@ int main(int argc, char* argv[])
     try {
         writeImage(out.filePath(QStringLiteral("background.jpg")), pictures::background(), 92);
         writeImage(out.filePath(QStringLiteral("logo.jpg")), pictures::logo(), 95);
-        writeBytes(out.filePath(QStringLiteral("lamp_red.bmp")), pictures::indexedBmp(pictures::lamp(QColor(255, 24, 0))));
-        writeBytes(out.filePath(QStringLiteral("lamp_green.bmp")), pictures::indexedBmp(pictures::lamp(QColor(0, 240, 40))));
+        writeBytes(out.filePath(QStringLiteral("lamp_red.bmp")),
+                   pictures::indexedBmp(pictures::lamp(QColor(255, 24, 0))));
+        writeBytes(out.filePath(QStringLiteral("lamp_green.bmp")),
+                   pictures::indexedBmp(pictures::lamp(QColor(0, 240, 40))));
         writeBytes(out.filePath(QStringLiteral("tarvosil2.ico")), pictures::indexedIcon(pictures::emblem(32)));
         for (const int size : {48, 64, 128, 256}) {
             const QString dir = QStringLiteral("icons/%1x%1").arg(size);

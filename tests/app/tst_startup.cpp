@@ -1,8 +1,8 @@
 // Start-up: where the gazetteer is looked for, what a bad one does to the
 // program, and what an error inside a handler does.
 #include "app/Module1Main.h"
-#include "state/Module1.h"
 #include "data/Database.h"
+#include "state/Module1.h"
 #include "tests/support/FixtureDatabase.h"
 #include "ui/frmCAP_PREF.h"
 
@@ -58,10 +58,14 @@ void tst_Startup::databasePath_data()
 {
     QTest::addColumn<QString>("dir");
     QTest::addColumn<QString>("path");
-    QTest::newRow("root of the file system") << "/" << "/comuni1.MDB";
-    QTest::newRow("ordinary directory") << "/opt/tarvosil2" << "/opt/tarvosil2/comuni1.MDB";
-    QTest::newRow("directory with a trailing separator") << "/opt/tarvosil2/" << "/opt/tarvosil2/comuni1.MDB";
-    QTest::newRow("blanks and accents") << "/home/lù/i miei programmi" << "/home/lù/i miei programmi/comuni1.MDB";
+    QTest::newRow("root of the file system") << "/"
+                                             << "/comuni1.MDB";
+    QTest::newRow("ordinary directory") << "/opt/tarvosil2"
+                                        << "/opt/tarvosil2/comuni1.MDB";
+    QTest::newRow("directory with a trailing separator") << "/opt/tarvosil2/"
+                                                         << "/opt/tarvosil2/comuni1.MDB";
+    QTest::newRow("blanks and accents") << "/home/lù/i miei programmi"
+                                        << "/home/lù/i miei programmi/comuni1.MDB";
 }
 
 void tst_Startup::databasePath()
@@ -84,7 +88,8 @@ void tst_Startup::mainOpensTheFileBesideTheExecutable()
     Module1::Main();
     QDir::setCurrent(previous);
 
-    QCOMPARE(QFileInfo(Module1::percorso_db).canonicalFilePath(), QFileInfo(testsupport::gazetteerFile()).canonicalFilePath());
+    QCOMPARE(QFileInfo(Module1::percorso_db).canonicalFilePath(),
+             QFileInfo(testsupport::gazetteerFile()).canonicalFilePath());
     QVERIFY(Module1::db_comuni);
     QVERIFY(Module1::frm_principale);
     QVERIFY(Module1::frm_principale->isVisible());
@@ -139,7 +144,8 @@ void tst_Startup::errorInsideAHandlerEndsTheProgram()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("comuni1.MDB"));
-    QVERIFY(testsupport::createDatabase(path, QStringLiteral("CREATE TABLE tab_regioni (CodiceRegione, nomeregione);")));
+    QVERIFY(
+        testsupport::createDatabase(path, QStringLiteral("CREATE TABLE tab_regioni (CodiceRegione, nomeregione);")));
     Module1::db_comuni = dao::DBEngine().OpenDatabase(path);
     auto* window = new frmCAP_PREF;
     Module1::frm_principale = window;

@@ -2,8 +2,8 @@
 #include "data/DaoError.h"
 #include "data/Database.h"
 #include "data/GazetteerQueries.h"
-#include "tests/support/FixtureDatabase.h"
 #include "tests/support/FileState.h"
+#include "tests/support/FixtureDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,8 +52,9 @@ void tst_OpenDatabase::badFiles_data()
     QTest::newRow("directory") << Prepare([](const QString& p) { QDir().mkpath(p); }) << SQLITE_IOERR;
     QTest::newRow("truncated database") << Prepare([](const QString& p) {
         const QString full = p + QStringLiteral(".full");
-        QVERIFY(testsupport::createDatabase(full, QString::fromLatin1(testsupport::kPlainSchema)
-            + QStringLiteral("CREATE TABLE pad(x); INSERT INTO pad VALUES (randomblob(50000));")));
+        QVERIFY(testsupport::createDatabase(
+            full, QString::fromLatin1(testsupport::kPlainSchema)
+                      + QStringLiteral("CREATE TABLE pad(x); INSERT INTO pad VALUES (randomblob(50000));")));
         QFile source(full);
         QVERIFY(source.open(QIODevice::ReadOnly));
         writeFile(p, source.read(8192));
@@ -114,20 +115,22 @@ void tst_OpenDatabase::fileIsOnlyRead()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("comuni1.MDB"));
-    QVERIFY(testsupport::createDatabase(path, QString::fromLatin1(testsupport::kPlainSchema) + QStringLiteral(
-        "CREATE TABLE tab_cap (idComuni INTEGER, codicecap TEXT);"
-        "CREATE INDEX ix ON tab_comuni(fold_case(ComuneoStato));"
-        "INSERT INTO tab_comuni (idComuni, ComuneoStato, codicecap) VALUES (1, 'Roma', '00100');"
-        "INSERT INTO tab_cap VALUES (1, '00118');")));
+    QVERIFY(testsupport::createDatabase(
+        path,
+        QString::fromLatin1(testsupport::kPlainSchema)
+            + QStringLiteral("CREATE TABLE tab_cap (idComuni INTEGER, codicecap TEXT);"
+                             "CREATE INDEX ix ON tab_comuni(fold_case(ComuneoStato));"
+                             "INSERT INTO tab_comuni (idComuni, ComuneoStato, codicecap) VALUES (1, 'Roma', '00100');"
+                             "INSERT INTO tab_cap VALUES (1, '00118');")));
     const QByteArray before = testsupport::fileHash(path);
     {
         dao::DatabaseRef db = dao::DBEngine().OpenDatabase(path);
         using dao::SearchMode;
         namespace q = dao::queries;
-        for (const dao::Query& query : {q::comuneSearch(SearchMode::norm, QStringLiteral("ROMA")),
-                                        q::comuneSearch(SearchMode::meta, QStringLiteral("r*")),
-                                        q::capSearch(*db, SearchMode::norm, QStringLiteral("00118")),
-                                        q::dettaglio(1)}) {
+        for (const dao::Query& query :
+             {q::comuneSearch(SearchMode::norm, QStringLiteral("ROMA")),
+              q::comuneSearch(SearchMode::meta, QStringLiteral("r*")),
+              q::capSearch(*db, SearchMode::norm, QStringLiteral("00118")), q::dettaglio(1)}) {
             dao::RecordsetRef rs = db->OpenRecordset(query);
             QVERIFY(!rs->Eof());
             QCOMPARE(rs->Fields(u"ComuneoStato").Value.toText(), QStringLiteral("Roma"));

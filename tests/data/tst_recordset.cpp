@@ -1,8 +1,8 @@
 // The recordset as the lookups walk it, and the rules of Null.
 #include "data/DaoError.h"
 #include "data/Database.h"
-#include "data/SqliteHandles.h"
 #include "data/GazetteerQueries.h"
+#include "data/SqliteHandles.h"
 #include "tests/support/FixtureDatabase.h"
 
 #include <QTemporaryDir>
@@ -39,18 +39,27 @@ void tst_Recordset::initTestCase()
 {
     const QString path = m_dir.filePath(QStringLiteral("g.db"));
     QString error;
-    QVERIFY2(testsupport::createDatabase(path, QString::fromLatin1(testsupport::kPlainSchema) + QStringLiteral(
-        "INSERT INTO tab_comuni VALUES (1, 'Pomarance', 'Pisa', 'PI', '56045', '0588', '090205', 0, 9, NULL);"
-        "INSERT INTO tab_comuni VALUES (2, 'Pomezia', 'Roma', 'RM', '00071', '06', '120206', NULL, 12, NULL);"
-        "INSERT INTO tab_comuni VALUES (3, 'Pompei', 'Napoli', 'NA', '80045', '081', '150206', 0, 15, NULL);"
-        "INSERT INTO tab_comuni VALUES (4, NULL, NULL, NULL, NULL, NULL, NULL, 2.0, NULL, NULL);"
-        "INSERT INTO tab_regioni VALUES (9, 'Toscana'), ('12', 'Lazio');"), &error), qPrintable(error));
+    QVERIFY2(testsupport::createDatabase(
+                 path,
+                 QString::fromLatin1(testsupport::kPlainSchema)
+                     + QStringLiteral(
+                         "INSERT INTO tab_comuni VALUES (1, 'Pomarance', 'Pisa', 'PI', '56045', '0588', '090205', 0, "
+                         "9, NULL);"
+                         "INSERT INTO tab_comuni VALUES (2, 'Pomezia', 'Roma', 'RM', '00071', '06', '120206', NULL, "
+                         "12, NULL);"
+                         "INSERT INTO tab_comuni VALUES (3, 'Pompei', 'Napoli', 'NA', '80045', '081', '150206', 0, 15, "
+                         "NULL);"
+                         "INSERT INTO tab_comuni VALUES (4, NULL, NULL, NULL, NULL, NULL, NULL, 2.0, NULL, NULL);"
+                         "INSERT INTO tab_regioni VALUES (9, 'Toscana'), ('12', 'Lazio');"),
+                 &error),
+             qPrintable(error));
     m_db = dao::DBEngine().OpenDatabase(path);
 }
 
 void tst_Recordset::walkCountThenBackToFirst()
 {
-    dao::RecordsetRef rs = m_db->OpenRecordset(dao::queries::comuneSearch(dao::SearchMode::meta, QStringLiteral("pom*")));
+    dao::RecordsetRef rs
+        = m_db->OpenRecordset(dao::queries::comuneSearch(dao::SearchMode::meta, QStringLiteral("pom*")));
     QVERIFY(!rs->Eof());
     QVERIFY(!rs->Bof());
     QStringList names;
@@ -64,7 +73,8 @@ void tst_Recordset::walkCountThenBackToFirst()
 
 void tst_Recordset::emptyResultIsBothEofAndBof()
 {
-    dao::RecordsetRef rs = m_db->OpenRecordset(dao::queries::comuneSearch(dao::SearchMode::norm, QStringLiteral("Milano")));
+    dao::RecordsetRef rs
+        = m_db->OpenRecordset(dao::queries::comuneSearch(dao::SearchMode::norm, QStringLiteral("Milano")));
     QVERIFY(rs->Eof());
     QVERIFY(rs->Bof());
 }
@@ -88,9 +98,8 @@ void tst_Recordset::errors_data()
         rs.Close();
         (void)rs.Eof();
     }) << dao::errors::ObjectClosed;
-    QTest::newRow("null turned into text") << Step([](dao::Recordset& rs) {
-        rs.Fields(u"iso3").Value.toText();
-    }) << dao::errors::InvalidUseOfNull;
+    QTest::newRow("null turned into text")
+        << Step([](dao::Recordset& rs) { rs.Fields(u"iso3").Value.toText(); }) << dao::errors::InvalidUseOfNull;
 }
 
 void tst_Recordset::errors()
@@ -183,7 +192,6 @@ void tst_Recordset::releasingInAnyOrder()
     db.reset();
     QCOMPARE(dao::connectionsLeftOpen(), leftOpenBefore);
 }
-
 
 QTEST_GUILESS_MAIN(tst_Recordset)
 #include "tst_recordset.moc"

@@ -11,8 +11,8 @@
 
 namespace {
 
-const char16_t* const kFields[] = {u"idComuni", u"ComuneoStato", u"provinciaostato", u"taragoiso2", u"codicecap",
-                                   u"prefisso", u"codiceASL", u"capoluogo", u"codiceregione", u"iso3"};
+const char16_t* const kFields[] = {u"idComuni", u"ComuneoStato", u"provinciaostato", u"taragoiso2",    u"codicecap",
+                                   u"prefisso", u"codiceASL",    u"capoluogo",       u"codiceregione", u"iso3"};
 
 // A value with its kind, so that 2 and 2.0 and "2", or a null and an empty
 // text, never compare equal.
@@ -45,19 +45,18 @@ constexpr dao::RowBudget kListBudget{300};
 // columns hold every kind of value.
 QString rows(int count)
 {
-    return QStringLiteral(
-               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-               " INSERT INTO tab_comuni SELECT i,"
-               " CASE WHEN i % 11 = 0 THEN printf('Nomè %d', i) ELSE printf('Nome %d', i) END,"
-               " CASE WHEN i % 5 = 0 THEN NULL ELSE 'Provincia' END,"
-               " CASE WHEN i % 6 = 0 THEN '' ELSE 'PR' END,"
-               " printf('%05d', i),"
-               " CASE WHEN i % 4 = 0 THEN 6 ELSE '06' END,"
-               " CASE WHEN i % 9 = 0 THEN X'00FF41' ELSE 'A' || i END,"
-               " CASE i % 3 WHEN 0 THEN 2.0 WHEN 1 THEN 1 ELSE NULL END,"
-               " i % 20,"
-               " CASE WHEN i % 2 = 0 THEN NULL ELSE 'ITA' END"
-               " FROM n;")
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                          " INSERT INTO tab_comuni SELECT i,"
+                          " CASE WHEN i % 11 = 0 THEN printf('Nomè %d', i) ELSE printf('Nome %d', i) END,"
+                          " CASE WHEN i % 5 = 0 THEN NULL ELSE 'Provincia' END,"
+                          " CASE WHEN i % 6 = 0 THEN '' ELSE 'PR' END,"
+                          " printf('%05d', i),"
+                          " CASE WHEN i % 4 = 0 THEN 6 ELSE '06' END,"
+                          " CASE WHEN i % 9 = 0 THEN X'00FF41' ELSE 'A' || i END,"
+                          " CASE i % 3 WHEN 0 THEN 2.0 WHEN 1 THEN 1 ELSE NULL END,"
+                          " i % 20,"
+                          " CASE WHEN i % 2 = 0 THEN NULL ELSE 'ITA' END"
+                          " FROM n;")
         .arg(count);
 }
 

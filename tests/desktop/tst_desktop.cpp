@@ -19,8 +19,8 @@ bool xdotool(const QStringList& arguments, QString* output = nullptr, int timeou
 {
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), arguments);
-    const bool done = tool.waitForFinished(timeoutMs) && tool.exitStatus() == QProcess::NormalExit
-                      && tool.exitCode() == 0;
+    const bool done
+        = tool.waitForFinished(timeoutMs) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
     if (output)
         *output = QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
     return done;

@@ -1,9 +1,8 @@
 // The program beside gazetteers that are missing, broken, incomplete, locked
 // or read-only, and beside gazetteers made to hurt it: views that never end,
-// huge values, deep expressions, corrupt pages, thousands of columns. Each case runs a program in a directory of its own, beside the
-// prepared file, and must end as the program promises: either the error
-// report (number and description on standard error, exit status 1, no window
-// left) or normal work; never a crash or a hang, and never a change to the
+// huge values, deep expressions, corrupt pages, thousands of columns. Each case runs a program in a directory of its
+// own, beside the prepared file, and must end as the program promises: either the error report (number and description
+// on standard error, exit status 1, no window left) or normal work; never a crash or a hang, and never a change to the
 // file or a journal beside it.
 //
 // Cases that need a search run this test's own executable, copied beside the
@@ -13,10 +12,10 @@
 // a third time, to hold the lock in another process.
 #include "app/Module1Main.h"
 #include "data/DaoError.h"
-#include "state/Module1.h"
 #include "data/SqlFunctions.h"
-#include "tests/support/FixtureDatabase.h"
+#include "state/Module1.h"
 #include "tests/support/FileState.h"
+#include "tests/support/FixtureDatabase.h"
 #include "ui/CommandButton.h"
 #include "ui/frmCAP_PREF.h"
 
@@ -75,7 +74,7 @@ QString gazetteerAccess()
         for (const QByteArray& line : info.readAll().split('\n')) {
             if (line.startsWith("flags:"))
                 return (line.mid(6).trimmed().toInt(nullptr, 8) & O_ACCMODE) == O_RDONLY ? QStringLiteral("read-only")
-                                                                                        : QStringLiteral("read-write");
+                                                                                         : QStringLiteral("read-write");
         }
     }
     return QStringLiteral("not open");
@@ -166,8 +165,7 @@ int holdLock(const char* path, const char* kind)
     std::printf("locked\n");
     std::fflush(stdout);
     char buffer[64];
-    while (std::fread(buffer, 1, sizeof buffer, stdin) > 0) {
-    }
+    while (std::fread(buffer, 1, sizeof buffer, stdin) > 0) { }
     sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
     return 0;
 }
@@ -175,11 +173,11 @@ int holdLock(const char* path, const char* kind)
 // ---- The gazetteers ---------------------------------------------------------
 
 // Roma with its region, Aosta without a region code, a state.
-constexpr const char* kRows =
-    "INSERT INTO tab_regioni VALUES (12, 'Lazio');"
-    "INSERT INTO tab_comuni VALUES (1, 'Roma', 'Roma', 'RM', '00100', '06', '120201', 1, 12, NULL);"
-    "INSERT INTO tab_comuni VALUES (2, 'Aosta', 'Aosta', 'AO', '11100', '0165', '020101', 1, NULL, NULL);"
-    "INSERT INTO tab_comuni VALUES (9033, 'Francia', 'Europa', 'FR', NULL, '0033', 'Z110', 2, NULL, 'FRA');";
+constexpr const char* kRows
+    = "INSERT INTO tab_regioni VALUES (12, 'Lazio');"
+      "INSERT INTO tab_comuni VALUES (1, 'Roma', 'Roma', 'RM', '00100', '06', '120201', 1, 12, NULL);"
+      "INSERT INTO tab_comuni VALUES (2, 'Aosta', 'Aosta', 'AO', '11100', '0165', '020101', 1, NULL, NULL);"
+      "INSERT INTO tab_comuni VALUES (9033, 'Francia', 'Europa', 'FR', NULL, '0033', 'Z110', 2, NULL, 'FRA');";
 
 const QString kRomaLine = QStringLiteral("Comune di Roma, Provincia di Roma (RM)  Regione: Lazio CAP: 00100"
                                          " Prefisso telefonico: 06  - Codice ASL: 120201 <CAPOLUOGO> ");
@@ -224,14 +222,14 @@ QByteArray damagedGazetteer()
 // over them (or over anything else) given by `view`.
 QByteArray gazetteerWithView(const QString& view)
 {
-    return plainGazetteer(qPrintable(
-        QStringLiteral("ALTER TABLE tab_comuni RENAME TO righe; CREATE VIEW tab_comuni AS %1;").arg(view)));
+    return plainGazetteer(
+        qPrintable(QStringLiteral("ALTER TABLE tab_comuni RENAME TO righe; CREATE VIEW tab_comuni AS %1;").arg(view)));
 }
 
 // The fields of tab_comuni in order, `replaced` put in place of the one named.
 QString fieldsWith(const QString& name, const QString& replaced)
 {
-    QStringList fields{QStringLiteral("idComuni"),  QStringLiteral("ComuneoStato"), QStringLiteral("provinciaostato"),
+    QStringList fields{QStringLiteral("idComuni"),   QStringLiteral("ComuneoStato"), QStringLiteral("provinciaostato"),
                        QStringLiteral("taragoiso2"), QStringLiteral("codicecap"),    QStringLiteral("prefisso"),
                        QStringLiteral("codiceASL"),  QStringLiteral("capoluogo"),    QStringLiteral("codiceregione"),
                        QStringLiteral("iso3")};
@@ -245,7 +243,8 @@ QString fieldsWith(const QString& name, const QString& replaced)
 // The numbers n from 1, without end unless `until` ends them.
 QString counting(const char* until = "")
 {
-    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n %1) ").arg(QLatin1String(until));
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n %1) ")
+        .arg(QLatin1String(until));
 }
 
 // A row named Roma for each number of n that `where` lets through.
@@ -254,7 +253,7 @@ QString romaForEach(const char* where)
     return QStringLiteral("SELECT i % 9000 AS idComuni, 'Roma' AS ComuneoStato, 'Roma' AS provinciaostato,"
                           " 'RM' AS taragoiso2, '00100' AS codicecap, '06' AS prefisso, '1' AS codiceASL,"
                           " 1 AS capoluogo, 12 AS codiceregione, NULL AS iso3 FROM n WHERE ")
-        + QLatin1String(where);
+           + QLatin1String(where);
 }
 
 // The first row of tab_comuni (stored last in its page, at the page's end)
@@ -267,7 +266,8 @@ QByteArray cellBeyondItsPage()
     const int page = (kTabComuni - 1) * kPage;
     if (bytes.size() < kTabComuni * kPage || bytes.at(page) != 0x0D)
         qFatal("fixture: tab_comuni is not one leaf page at page 2");
-    const int firstCell = (static_cast<unsigned char>(bytes.at(page + 8)) << 8) | static_cast<unsigned char>(bytes.at(page + 9));
+    const int firstCell
+        = (static_cast<unsigned char>(bytes.at(page + 8)) << 8) | static_cast<unsigned char>(bytes.at(page + 9));
     if (static_cast<unsigned char>(bytes.at(page + firstCell)) >= 0x80)
         qFatal("fixture: the first cell's payload size is not one byte");
     bytes[page + firstCell] = char(0x7F);
@@ -314,7 +314,6 @@ struct ProgramRun {
     }
     QByteArray context() const { return "stdout:\n" + out.toUtf8() + "\nstderr:\n" + err.toUtf8(); }
 };
-
 
 enum class Lock { none, exclusive, reserved };
 
@@ -394,8 +393,8 @@ struct Command {
 bool makeReadOnly(const QString& gazetteer, const QString& directory)
 {
     return QFile::setPermissions(gazetteer, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther)
-        && QFile::setPermissions(directory, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                                                | QFile::ReadOther | QFile::ExeOther);
+           && QFile::setPermissions(directory, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                                   | QFile::ReadOther | QFile::ExeOther);
 }
 
 // The super-user writes through any permission: the command runs as nobody
@@ -447,7 +446,7 @@ ProgramRun runBeside(const QByteArray& bytes, const QStringList& script)
     ProgramRun result
         = runProgram({prepared.program, QStringList{QString::fromLatin1(kAsProgram)} + script}, dir.path());
     result.fileUnchanged = testsupport::fileHash(prepared.gazetteer) == prepared.hashBefore
-        && testsupport::directoryListing(dir.path()) == prepared.filesBefore;
+                           && testsupport::directoryListing(dir.path()) == prepared.filesBefore;
     return result;
 }
 
@@ -512,35 +511,39 @@ void tst_FaultyGazetteer::faultyGazetteer_data()
                              << "unable to open database file";
     QTest::newRow("empty, 0 bytes") << true << QByteArray() << QStringList() << Lock::none << false << SQLITE_NOTADB
                                     << "file is empty, not a database";
-    QTest::newRow("text file") << true << QByteArray("Roma;RM;00100;06\n").repeated(400) << QStringList()
-                               << Lock::none << false << SQLITE_NOTADB << "file is not a database";
-    QTest::newRow("cut inside the header") << true << plain.left(60) << QStringList() << Lock::none << false << SQLITE_CORRUPT
-                                           << "database disk image is malformed";
-    QTest::newRow("truncated after three pages") << true << largeGazetteer().left(3 * 4096) << QStringList()
-                                                 << Lock::none << false << SQLITE_CORRUPT << "database disk image is malformed";
+    QTest::newRow("text file") << true << QByteArray("Roma;RM;00100;06\n").repeated(400) << QStringList() << Lock::none
+                               << false << SQLITE_NOTADB << "file is not a database";
+    QTest::newRow("cut inside the header") << true << plain.left(60) << QStringList() << Lock::none << false
+                                           << SQLITE_CORRUPT << "database disk image is malformed";
+    QTest::newRow("truncated after three pages")
+        << true << largeGazetteer().left(3 * 4096) << QStringList() << Lock::none << false << SQLITE_CORRUPT
+        << "database disk image is malformed";
     QTest::newRow("damaged pages of rows: the search reading them")
         << true << damagedGazetteer() << QStringList{QStringLiteral("1"), QStringLiteral("Borgo*")} << Lock::none
         << false << SQLITE_CORRUPT << "database disk image is malformed";
-    QTest::newRow("no tab_comuni")
-        << true << gazetteerBytes(QStringLiteral("CREATE TABLE tab_regioni (CodiceRegione INTEGER, nomeregione TEXT);"))
-        << roma << Lock::none << false << SQLITE_ERROR << "no such table: tab_comuni";
+    QTest::newRow("no tab_comuni") << true
+                                   << gazetteerBytes(QStringLiteral(
+                                          "CREATE TABLE tab_regioni (CodiceRegione INTEGER, nomeregione TEXT);"))
+                                   << roma << Lock::none << false << SQLITE_ERROR << "no such table: tab_comuni";
     QTest::newRow("tab_comuni without ComuneoStato: the comune search")
-        << true << without("ComuneoStato") << roma << Lock::none << false << SQLITE_ERROR << "no such column: ComuneoStato";
+        << true << without("ComuneoStato") << roma << Lock::none << false << SQLITE_ERROR
+        << "no such column: ComuneoStato";
     QTest::newRow("tab_comuni without codicecap: the CAP search")
         << true << without("codicecap") << QStringList{QStringLiteral("2"), QStringLiteral("00100")} << Lock::none
         << false << SQLITE_ERROR << "no such column: codicecap";
     QTest::newRow("tab_comuni without prefisso: the prefix search")
-        << true << without("prefisso") << QStringList{QStringLiteral("3"), QStringLiteral("06")} << Lock::none
-        << false << SQLITE_ERROR << "no such column: prefisso";
+        << true << without("prefisso") << QStringList{QStringLiteral("3"), QStringLiteral("06")} << Lock::none << false
+        << SQLITE_ERROR << "no such column: prefisso";
     QTest::newRow("tab_comuni without idComuni: listing a row")
         << true << without("idComuni") << roma << Lock::none << false << dao::errors::ItemNotFound << "idComuni";
     QTest::newRow("tab_comuni without capoluogo: counting a row")
         << true << without("capoluogo") << roma << Lock::none << false << dao::errors::ItemNotFound << "capoluogo";
     QTest::newRow("tab_comuni without codiceregione: details of a row")
-        << true << without("codiceregione") << roma << Lock::none << false << dao::errors::ItemNotFound << "codiceregione";
+        << true << without("codiceregione") << roma << Lock::none << false << dao::errors::ItemNotFound
+        << "codiceregione";
     QTest::newRow("tab_comuni without iso3: details of a state")
-        << true << without("iso3") << QStringList{QStringLiteral("1"), QStringLiteral("Francia")} << Lock::none
-        << false << dao::errors::ItemNotFound << "iso3";
+        << true << without("iso3") << QStringList{QStringLiteral("1"), QStringLiteral("Francia")} << Lock::none << false
+        << dao::errors::ItemNotFound << "iso3";
     QTest::newRow("Null idComuni in a result")
         << true << plainGazetteer("UPDATE tab_comuni SET idComuni = NULL WHERE ComuneoStato = 'Roma';") << roma
         << Lock::none << false << dao::errors::InvalidUseOfNull << "Utilizzo non valido di Null";
@@ -615,33 +618,31 @@ void tst_FaultyGazetteer::hostileGazetteer_data()
         << gazetteerWithView(counting() + romaForEach("i < 0")) << int(dao::errors::TooMuchWork) << work;
     QTest::newRow("a view of rows without end")
         << gazetteerWithView(counting() + romaForEach("1")) << int(dao::errors::TooMuchWork) << work;
-    QTest::newRow("a huge text in a view")
-        << gazetteerWithView(QStringLiteral("SELECT ")
-                             + fieldsWith(QStringLiteral("provinciaostato"), QStringLiteral("hex(zeroblob(400000000))"))
-                             + fromRighe)
-        << int(dao::errors::TooMuchMemory) << memory;
-    QTest::newRow("a huge blob in a view")
-        << gazetteerWithView(QStringLiteral("SELECT ")
-                             + fieldsWith(QStringLiteral("codiceASL"), QStringLiteral("randomblob(400000000)")) + fromRighe)
-        << int(dao::errors::TooMuchMemory) << memory;
+    QTest::newRow("a huge text in a view") << gazetteerWithView(
+        QStringLiteral("SELECT ")
+        + fieldsWith(QStringLiteral("provinciaostato"), QStringLiteral("hex(zeroblob(400000000))")) + fromRighe)
+                                           << int(dao::errors::TooMuchMemory) << memory;
+    QTest::newRow("a huge blob in a view") << gazetteerWithView(
+        QStringLiteral("SELECT ") + fieldsWith(QStringLiteral("codiceASL"), QStringLiteral("randomblob(400000000)"))
+        + fromRighe) << int(dao::errors::TooMuchMemory)
+                                           << memory;
     QTest::newRow("a huge text stored in the file")
         << plainGazetteer("UPDATE tab_comuni SET provinciaostato = hex(zeroblob(2000000)) WHERE idComuni = 1;")
         << int(dao::errors::TooMuchMemory) << memory;
-    QTest::newRow("a view nested deep in expressions")
-        << gazetteerWithView(QStringLiteral("SELECT ") + fieldsWith(QStringLiteral("capoluogo"), nestedExpression(400))
-                             + fromRighe)
-        << int(dao::errors::TooMuchWork) << work;
-    QTest::newRow("a view of many compound terms")
-        << gazetteerWithView(QStringLiteral("SELECT * FROM righe UNION ALL ").repeated(30) + QStringLiteral("SELECT * FROM righe"))
-        << int(dao::errors::TooMuchWork) << work;
-    QTest::newRow("fold_case on a huge value")
-        << gazetteerWithView(QStringLiteral("SELECT * FROM righe WHERE fold_case(hex(zeroblob(400000000))) IS NOT NULL"))
-        << int(dao::errors::TooMuchMemory) << memory;
+    QTest::newRow("a view nested deep in expressions") << gazetteerWithView(
+        QStringLiteral("SELECT ") + fieldsWith(QStringLiteral("capoluogo"), nestedExpression(400)) + fromRighe)
+                                                       << int(dao::errors::TooMuchWork) << work;
+    QTest::newRow("a view of many compound terms") << gazetteerWithView(
+        QStringLiteral("SELECT * FROM righe UNION ALL ").repeated(30) + QStringLiteral("SELECT * FROM righe"))
+                                                   << int(dao::errors::TooMuchWork) << work;
+    QTest::newRow("fold_case on a huge value") << gazetteerWithView(
+        QStringLiteral("SELECT * FROM righe WHERE fold_case(hex(zeroblob(400000000))) IS NOT NULL"))
+                                               << int(dao::errors::TooMuchMemory) << memory;
     // Matching takes the pattern's length times the text's.
-    QTest::newRow("matches_pattern with a huge pattern")
-        << gazetteerWithView(QStringLiteral("SELECT * FROM righe WHERE matches_pattern(replace(hex(zeroblob(4000)), '0', '*a'),"
-                                            " replace(hex(zeroblob(9000)), '0', 'a'))"))
-        << int(dao::errors::TooMuchWork) << work;
+    QTest::newRow("matches_pattern with a huge pattern") << gazetteerWithView(
+        QStringLiteral("SELECT * FROM righe WHERE matches_pattern(replace(hex(zeroblob(4000)), '0', '*a'),"
+                       " replace(hex(zeroblob(9000)), '0', 'a'))"))
+                                                         << int(dao::errors::TooMuchWork) << work;
     QTest::newRow("a cell beyond the end of its page")
         << cellBeyondItsPage() << 11 << QStringLiteral("database disk image is malformed");
     QTest::newRow("a table of two thousand columns") << thousandsOfColumns() << int(dao::errors::TooMuchWork) << work;
@@ -651,10 +652,9 @@ void tst_FaultyGazetteer::hostileGazetteer_data()
         << gazetteerWithView(QStringLiteral("SELECT * FROM righe WHERE fold_case(ComuneoStato) IS NOT NULL"
                                             " AND matches_pattern('*', ComuneoStato)"))
         << 0 << kRomaLine;
-    QTest::newRow("a recursive view within the bounds works")
-        << gazetteerWithView(counting("WHERE i < 5000") + QStringLiteral("SELECT * FROM righe UNION ALL ")
-                             + romaForEach("i = 4321"))
-        << 0 << romaTwice;
+    QTest::newRow("a recursive view within the bounds works") << gazetteerWithView(
+        counting("WHERE i < 5000") + QStringLiteral("SELECT * FROM righe UNION ALL ") + romaForEach("i = 4321"))
+                                                              << 0 << romaTwice;
 }
 
 void tst_FaultyGazetteer::hostileGazetteer()

@@ -34,11 +34,32 @@ QString line(const IstatRow& r)
     const QString province = r.istat.left(3);
     const QString progressive = r.istat.mid(3);
     const QString number = QString::number(r.istat.toInt());
-    return QStringList{r.codiceRegione, province, province, QStringLiteral(" %1 ").arg(progressive), r.istat, r.nome,
-                       r.nome, QString(), QStringLiteral("2"), QStringLiteral("Nord-est"), kRegions.at(r.codiceRegione),
-                       r.provincia, QStringLiteral("1"), r.capoluogo, r.sigla, number, number, number, number,
-                       r.codiceCatastale, QStringLiteral("ITH"), QStringLiteral("ITH3"), QStringLiteral("ITH32"),
-                       QStringLiteral("ITH"), QStringLiteral("ITH3"), QStringLiteral("ITH32")}
+    return QStringList{r.codiceRegione,
+                       province,
+                       province,
+                       QStringLiteral(" %1 ").arg(progressive),
+                       r.istat,
+                       r.nome,
+                       r.nome,
+                       QString(),
+                       QStringLiteral("2"),
+                       QStringLiteral("Nord-est"),
+                       kRegions.at(r.codiceRegione),
+                       r.provincia,
+                       QStringLiteral("1"),
+                       r.capoluogo,
+                       r.sigla,
+                       number,
+                       number,
+                       number,
+                       number,
+                       r.codiceCatastale,
+                       QStringLiteral("ITH"),
+                       QStringLiteral("ITH3"),
+                       QStringLiteral("ITH32"),
+                       QStringLiteral("ITH"),
+                       QStringLiteral("ITH3"),
+                       QStringLiteral("ITH32")}
         .join(QLatin1Char(';'));
 }
 
@@ -75,15 +96,15 @@ bool writeGazetteer(const QString& directory, const QStringList& comuniLines, in
     for (const auto& [code, name] : kRegions)
         regioni += (code + QLatin1Char(',') + name).toUtf8() + '\n';
     const QByteArray stati = "id,nome,area,iso2,iso3,codice_catastale,istat,prefisso\n"
-                           + QByteArray::number(firstStateId) + ",Albania,Europa,AL,ALB,Z100,201,00355\n"
-                           + QByteArray::number(firstStateId + 1) + ",Andorra,Europa,AD,AND,Z101,202,00376\n";
+                             + QByteArray::number(firstStateId) + ",Albania,Europa,AL,ALB,Z100,201,00355\n"
+                             + QByteArray::number(firstStateId + 1) + ",Andorra,Europa,AD,AND,Z101,202,00376\n";
     const QByteArray asl = "codice_asl,codice_regione_minsalute,codice_azienda,denominazione,n_comuni\n"
                            "030328,030,328,PAVIA,1\n050508,050,508,BERICA,2\n060207,060,207,ISONTINA,1\n"
                            "200108,200,108,GALLURA,1\n";
     return writeBytes(dir.filePath(QStringLiteral("comuni.csv")), comuni)
-        && writeBytes(dir.filePath(QStringLiteral("aziende_sanitarie.csv")), asl)
-        && writeBytes(dir.filePath(QStringLiteral("regioni.csv")), regioni)
-        && writeBytes(dir.filePath(QStringLiteral("stati.csv")), stati);
+           && writeBytes(dir.filePath(QStringLiteral("aziende_sanitarie.csv")), asl)
+           && writeBytes(dir.filePath(QStringLiteral("regioni.csv")), regioni)
+           && writeBytes(dir.filePath(QStringLiteral("stati.csv")), stati);
 }
 
 QByteArray readBytes(const QString& path)

@@ -34,7 +34,7 @@ bool writeGazetteer(const QString& directory, const QStringList& comuniLines, in
 QByteArray readBytes(const QString& path);
 bool writeBytes(const QString& path, const QByteArray& bytes);
 
-inline const QByteArray kComuniHeader =
-    "id,istat,nome,provincia,sigla,codice_regione,cap,cap_tutti,prefisso,codice_asl,capoluogo,codice_catastale\n";
+inline const QByteArray kComuniHeader
+    = "id,istat,nome,provincia,sigla,codice_regione,cap,cap_tutti,prefisso,codice_asl,capoluogo,codice_catastale\n";
 
 } // namespace gazetteertest

@@ -21,9 +21,9 @@ QString valueText(sqlite3_stmt* statement, int column)
         return QString::number(sqlite3_column_double(statement, column));
     case SQLITE_TEXT:
         return QLatin1Char('\'')
-            + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                                sqlite3_column_bytes(statement, column))
-            + QLatin1Char('\'');
+               + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                   sqlite3_column_bytes(statement, column))
+               + QLatin1Char('\'');
     default:
         return QStringLiteral("<blob>");
     }
@@ -87,7 +87,7 @@ QList<QStringList> SqliteReader::rows(const char* sql, const dao::FieldValue& va
     }
     if (rc != SQLITE_DONE)
         m_error = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(m_connection.get())),
-                                              QString::fromUtf8(sql));
+                                                QString::fromUtf8(sql));
     return result;
 }
 

@@ -27,25 +27,24 @@ void tst_CsvTable::readsRecords_data()
     QTest::addColumn<QList<int>>("lines");
 
     const QStringList ab{QStringLiteral("a"), QStringLiteral("b")};
-    QTest::newRow("plain fields") << QByteArray("a,b\n1,2\n3,4\n") << ab
-                                  << QList<QStringList>{{"1", "2"}, {"3", "4"}} << QList<int>{2, 3};
-    QTest::newRow("last record without line break") << QByteArray("a,b\n1,2") << ab
-                                                    << QList<QStringList>{{"1", "2"}} << QList<int>{2};
+    QTest::newRow("plain fields") << QByteArray("a,b\n1,2\n3,4\n") << ab << QList<QStringList>{{"1", "2"}, {"3", "4"}}
+                                  << QList<int>{2, 3};
+    QTest::newRow("last record without line break")
+        << QByteArray("a,b\n1,2") << ab << QList<QStringList>{{"1", "2"}} << QList<int>{2};
     QTest::newRow("CRLF line ends") << QByteArray("a,b\r\n1,2\r\n3,4\r\n") << ab
                                     << QList<QStringList>{{"1", "2"}, {"3", "4"}} << QList<int>{2, 3};
-    QTest::newRow("comma inside quotes") << QByteArray("a,b\n\"x, y\",2\n") << ab
-                                         << QList<QStringList>{{"x, y", "2"}} << QList<int>{2};
+    QTest::newRow("comma inside quotes") << QByteArray("a,b\n\"x, y\",2\n") << ab << QList<QStringList>{{"x, y", "2"}}
+                                         << QList<int>{2};
     QTest::newRow("doubled quote") << QByteArray("a,b\n\"say \"\"ciao\"\"\",\"\"\"\"\n") << ab
                                    << QList<QStringList>{{"say \"ciao\"", "\""}} << QList<int>{2};
-    QTest::newRow("empty fields, quoted or not") << QByteArray("a,b,c\n\"\",,x\n,,\n")
-                                                 << QStringList{"a", "b", "c"}
-                                                 << QList<QStringList>{{"", "", "x"}, {"", "", ""}}
-                                                 << QList<int>{2, 3};
+    QTest::newRow("empty fields, quoted or not") << QByteArray("a,b,c\n\"\",,x\n,,\n") << QStringList{"a", "b", "c"}
+                                                 << QList<QStringList>{{"", "", "x"}, {"", "", ""}} << QList<int>{2, 3};
     QTest::newRow("line break inside quotes moves the line count")
         << QByteArray("a,b\n\"one\ntwo\",2\n3,4\n") << ab << QList<QStringList>{{"one\ntwo", "2"}, {"3", "4"}}
         << QList<int>{2, 4};
     QTest::newRow("UTF-8 text after a byte order mark")
-        << QByteArray("\xEF\xBB\xBFnome,regione\nAgli\xC3\xA8,Trentino-Alto Adige/S\xC3\xBC" "dtirol\n")
+        << QByteArray("\xEF\xBB\xBFnome,regione\nAgli\xC3\xA8,Trentino-Alto Adige/S\xC3\xBC"
+                      "dtirol\n")
         << QStringList{"nome", "regione"}
         << QList<QStringList>{{QStringLiteral("Agliè"), QStringLiteral("Trentino-Alto Adige/Südtirol")}}
         << QList<int>{2};
@@ -86,11 +85,11 @@ void tst_CsvTable::refusesMalformedText_data()
                                      << "wrong column count: 1 fields where the header has 2";
     QTest::newRow("a field too many") << QByteArray("a,b\n1,2,3\n") << 2 << "wrong column count: 3 fields";
     QTest::newRow("blank line between records") << QByteArray("a,b\n1,2\n\n3,4\n") << 3 << "wrong column count";
-    QTest::newRow("quoted field never closed") << QByteArray("a,b\n1,\"open\n2,3\n") << 2
-                                               << "quoted field is not closed";
+    QTest::newRow("quoted field never closed")
+        << QByteArray("a,b\n1,\"open\n2,3\n") << 2 << "quoted field is not closed";
     QTest::newRow("text after a closing quote") << QByteArray("a,b\n\"x\"y,2\n") << 2 << "text after the closing quote";
-    QTest::newRow("quote inside an unquoted field") << QByteArray("a,b\nx\"y,2\n") << 2
-                                                    << "double quote inside a field";
+    QTest::newRow("quote inside an unquoted field")
+        << QByteArray("a,b\nx\"y,2\n") << 2 << "double quote inside a field";
     QTest::newRow("carriage return alone") << QByteArray("a,b\r1,2\n") << 1 << "carriage return without a line feed";
     QTest::newRow("Latin-1 byte on line 3") << QByteArray("a,b\n1,2\nCitt\xE0,3\n") << 3 << "not valid UTF-8";
     QTest::newRow("column named twice") << QByteArray("a,a\n1,2\n") << 1 << "column \"a\" appears twice";

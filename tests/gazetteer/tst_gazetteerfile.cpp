@@ -66,10 +66,9 @@ void tst_GazetteerFile::counts_data()
         << QByteArray("SELECT count(*) FROM tab_comuni WHERE capoluogo < 2"
                       " AND codiceregione NOT IN (SELECT CodiceRegione FROM tab_regioni)")
         << "0";
-    QTest::newRow("comuni with no row in tab_cap")
-        << QByteArray("SELECT count(*) FROM tab_comuni WHERE capoluogo < 2"
-                      " AND idComuni NOT IN (SELECT idComuni FROM tab_cap)")
-        << "0";
+    QTest::newRow("comuni with no row in tab_cap") << QByteArray("SELECT count(*) FROM tab_comuni WHERE capoluogo < 2"
+                                                                 " AND idComuni NOT IN (SELECT idComuni FROM tab_cap)")
+                                                   << "0";
     QTest::newRow("CAPs listed twice for one comune")
         << QByteArray("SELECT count(*) FROM (SELECT 1 FROM tab_cap GROUP BY idComuni, codicecap HAVING count(*) > 1)")
         << "0";
@@ -87,7 +86,7 @@ void tst_GazetteerFile::counts()
 void tst_GazetteerFile::knownRows_data()
 {
     QTest::addColumn<dao::Query>("query");
-    QTest::addColumn<QStringList>("row");  // one of the rows the query returns
+    QTest::addColumn<QStringList>("row"); // one of the rows the query returns
 
     // idComuni, ComuneoStato, provinciaostato, taragoiso2, codicecap, prefisso, codiceASL, capoluogo,
     // codiceregione, iso3
@@ -106,8 +105,8 @@ void tst_GazetteerFile::knownRows_data()
                        "NULL"};
     QTest::newRow("a bilingual name by pattern")
         << queries::comuneSearch(SearchMode::meta, QStringLiteral("bolzano/*"))
-        << QStringList{"2650", "'Bolzano/Bozen'", "'Bolzano/Bozen'", "'BZ'", "'39100'", "'0471'", "'041201'", "1",
-                       "4", "NULL"};
+        << QStringList{"2650", "'Bolzano/Bozen'", "'Bolzano/Bozen'", "'BZ'", "'39100'", "'0471'", "'041201'", "1", "4",
+                       "NULL"};
 }
 
 void tst_GazetteerFile::knownRows()

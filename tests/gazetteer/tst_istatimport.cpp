@@ -28,8 +28,8 @@ namespace {
 const QString kLirio = QStringLiteral("1,018082,Lirio,Pavia,PV,03,27040,27040,0385,030328,0,E608");
 const QString kCastegnero = QStringLiteral("2,024027,Castegnero,Vicenza,VI,05,36020,36020,0444,050508,0,C056");
 const QString kNanto = QStringLiteral("3,024071,Nanto,Vicenza,VI,05,36024,36024,0444,050508,0,F838");
-const QString kSavogna =
-    QStringLiteral("4,031022,Savogna d'Isonzo-Sovodnje ob Soči,Gorizia,GO,06,34070,34070,0481,060207,0,I479");
+const QString kSavogna
+    = QStringLiteral("4,031022,Savogna d'Isonzo-Sovodnje ob Soči,Gorizia,GO,06,34070,34070,0481,060207,0,I479");
 const QString kOlbia = QStringLiteral("5,090047,Olbia,Sassari,SS,20,07026,07026,0789,200108,0,G015");
 const QStringList kOurs = {kLirio, kCastegnero, kNanto, kSavogna, kOlbia};
 
@@ -59,10 +59,7 @@ const QStringList kGazetteerFiles = {QStringLiteral("comuni.csv"), QStringLitera
 // A gazetteer directory and an ISTAT file in a temporary directory.
 class Workspace {
 public:
-    Workspace()
-    {
-        QDir(m_dir.path()).mkdir(QStringLiteral("gazetteer"));
-    }
+    Workspace() { QDir(m_dir.path()).mkdir(QStringLiteral("gazetteer")); }
 
     bool prepare(const QStringList& ours, const IstatRows& rows, IstatEncoding encoding = IstatEncoding::Utf8,
                  int firstStateId = 9001)
@@ -141,11 +138,12 @@ void tst_IstatImport::readsEveryEncodingIstatUses_data()
     QTest::addColumn<QString>("encodingName");
     QTest::addColumn<QString>("savogna");
 
-    QTest::newRow("Windows-1252 writes ? for a letter it lacks")
-        << int(IstatEncoding::Windows1252) << "Windows-1252" << "Savogna d'Isonzo-Sovodnje ob So?i";
-    QTest::newRow("UTF-8") << int(IstatEncoding::Utf8) << "UTF-8" << "Savogna d'Isonzo-Sovodnje ob Soči";
-    QTest::newRow("UTF-8 with a byte order mark")
-        << int(IstatEncoding::Utf8WithBom) << "UTF-8 with a byte order mark" << "Savogna d'Isonzo-Sovodnje ob Soči";
+    QTest::newRow("Windows-1252 writes ? for a letter it lacks") << int(IstatEncoding::Windows1252) << "Windows-1252"
+                                                                 << "Savogna d'Isonzo-Sovodnje ob So?i";
+    QTest::newRow("UTF-8") << int(IstatEncoding::Utf8) << "UTF-8"
+                           << "Savogna d'Isonzo-Sovodnje ob Soči";
+    QTest::newRow("UTF-8 with a byte order mark") << int(IstatEncoding::Utf8WithBom) << "UTF-8 with a byte order mark"
+                                                  << "Savogna d'Isonzo-Sovodnje ob Soči";
 }
 
 void tst_IstatImport::readsEveryEncodingIstatUses()
@@ -155,7 +153,7 @@ void tst_IstatImport::readsEveryEncodingIstatUses()
     QFETCH(QString, savogna);
 
     IstatRows rows = kIstatBase;
-    rows[4].nome = QStringLiteral("Alà dei Sardi");  // a letter Windows-1252 holds
+    rows[4].nome = QStringLiteral("Alà dei Sardi"); // a letter Windows-1252 holds
     const QByteArray bytes = gazetteertest::istatFile(rows, IstatEncoding(encoding));
     try {
         const mkgazetteer::IstatList list = mkgazetteer::parseIstatList(bytes, QStringLiteral("istat.csv"));
@@ -195,9 +193,9 @@ void tst_IstatImport::reportsAndWritesEachChange_data()
         << kOurs;
 
     QTest::newRow("merger")
-        << kOurs << IstatRows{kIstatLirio, kIstatCastegneroNanto, kIstatSavogna, kIstatOlbia} << int(IstatEncoding::Utf8)
-        << QStringList{"1 added, 2 removed",
-                       "Castegnero Nanto in place of Castegnero and Nanto",
+        << kOurs << IstatRows{kIstatLirio, kIstatCastegneroNanto, kIstatSavogna, kIstatOlbia}
+        << int(IstatEncoding::Utf8)
+        << QStringList{"1 added, 2 removed", "Castegnero Nanto in place of Castegnero and Nanto",
                        "6 Castegnero Nanto [ISTAT 024129, cadastral M439] Vicenza (VI), region 05: proposed CAP 36020, "
                        "all CAPs 36020 36024, prefix 0444, ASL 050508, from Castegnero (id 2) and Nanto (id 3)",
                        "2 Castegnero [ISTAT 024027, cadastral C056] Vicenza (VI), region 05",
@@ -206,8 +204,8 @@ void tst_IstatImport::reportsAndWritesEachChange_data()
                        kOlbia};
 
     QTest::newRow("split")
-        << QStringList{kLirio, "2,024129,Castegnero Nanto,Vicenza,VI,05,36020,36020 36024,0444,050508,0,M439",
-                       kSavogna, kOlbia}
+        << QStringList{kLirio, "2,024129,Castegnero Nanto,Vicenza,VI,05,36020,36020 36024,0444,050508,0,M439", kSavogna,
+                       kOlbia}
         << kIstatBase << int(IstatEncoding::Utf8)
         << QStringList{"2 added, 1 removed", "Castegnero and Nanto in place of Castegnero Nanto",
                        "6 Castegnero [ISTAT 024027, cadastral C056] Vicenza (VI), region 05: proposed CAP 36020, all "
@@ -217,15 +215,16 @@ void tst_IstatImport::reportsAndWritesEachChange_data()
         << QStringList{kLirio, "6,024027,Castegnero,Vicenza,VI,05,36020,36020 36024,0444,050508,0,C056",
                        "7,024071,Nanto,Vicenza,VI,05,36020,36020 36024,0444,050508,0,F838", kSavogna, kOlbia};
 
-    QTest::newRow("rename")
-        << kOurs << withLirio({"018082", "Lirio Pavese", "Pavia", "PV", "03", "0", "E608"}) << int(IstatEncoding::Utf8)
-        << QStringList{"0 added, 0 removed, 1 renamed, 0 renumbered", "1 Lirio -> Lirio Pavese"}
-        << QStringList{"1,018082,Lirio Pavese,Pavia,PV,03,27040,27040,0385,030328,0,E608", kCastegnero, kNanto,
-                       kSavogna, kOlbia};
+    QTest::newRow("rename") << kOurs << withLirio({"018082", "Lirio Pavese", "Pavia", "PV", "03", "0", "E608"})
+                            << int(IstatEncoding::Utf8)
+                            << QStringList{"0 added, 0 removed, 1 renamed, 0 renumbered", "1 Lirio -> Lirio Pavese"}
+                            << QStringList{"1,018082,Lirio Pavese,Pavia,PV,03,27040,27040,0385,030328,0,E608",
+                                           kCastegnero, kNanto, kSavogna, kOlbia};
 
     QTest::newRow("renumbering matched by cadastral code")
         << kOurs << withOlbia({"113047", "Olbia", "Sassari", "SS", "20", "0", "G015"}) << int(IstatEncoding::Utf8)
-        << QStringList{"0 added, 0 removed, 0 renamed, 1 renumbered", "5 Olbia [cadastral G015]: ISTAT 090047 -> 113047"}
+        << QStringList{"0 added, 0 removed, 0 renamed, 1 renumbered",
+                       "5 Olbia [cadastral G015]: ISTAT 090047 -> 113047"}
         << QStringList{kLirio, kCastegnero, kNanto, kSavogna,
                        "5,113047,Olbia,Sassari,SS,20,07026,07026,0789,200108,0,G015"};
 
@@ -237,11 +236,12 @@ void tst_IstatImport::reportsAndWritesEachChange_data()
         << QStringList{kLirio, kCastegnero, kNanto, kSavogna,
                        "5,090047,Olbia,Gallura Nord-Est Sardegna,OT,20,07026,07026,0789,200108,0,G015"};
 
-    QTest::newRow("capital flag")
-        << kOurs << withOlbia({"090047", "Olbia", "Sassari", "SS", "20", "1", "G015"}) << int(IstatEncoding::Utf8)
-        << QStringList{"0 moved to another province or region, 1 capital flags changed", "5 Olbia: 0 -> 1"}
-        << QStringList{kLirio, kCastegnero, kNanto, kSavogna,
-                       "5,090047,Olbia,Sassari,SS,20,07026,07026,0789,200108,1,G015"};
+    QTest::newRow("capital flag") << kOurs << withOlbia({"090047", "Olbia", "Sassari", "SS", "20", "1", "G015"})
+                                  << int(IstatEncoding::Utf8)
+                                  << QStringList{"0 moved to another province or region, 1 capital flags changed",
+                                                 "5 Olbia: 0 -> 1"}
+                                  << QStringList{kLirio, kCastegnero, kNanto, kSavogna,
+                                                 "5,090047,Olbia,Sassari,SS,20,07026,07026,0789,200108,1,G015"};
 
     QTest::newRow("cadastral code corrected, matched by ISTAT code")
         << kOurs << withLirio({"018082", "Lirio", "Pavia", "PV", "03", "0", "E609"}) << int(IstatEncoding::Utf8)
@@ -324,9 +324,10 @@ void tst_IstatImport::identifiersSurviveAnImportAndItsReverse()
                                                 "abolished before, takes back its number")),
                  qPrintable(report));
         QCOMPARE(gazetteertest::readBytes(workspace.file(QStringLiteral("comuni.csv"))), original);
-        QCOMPARE(QString::fromUtf8(gazetteertest::readBytes(workspace.file(QStringLiteral("comuni_soppressi.csv")))),
-                 QString::fromUtf8(gazetteertest::kComuniHeader)
-                     + QStringLiteral("6,024129,Castegnero Nanto,Vicenza,VI,05,36020,36020 36024,0444,050508,0,M439\n"));
+        QCOMPARE(
+            QString::fromUtf8(gazetteertest::readBytes(workspace.file(QStringLiteral("comuni_soppressi.csv")))),
+            QString::fromUtf8(gazetteertest::kComuniHeader)
+                + QStringLiteral("6,024129,Castegnero Nanto,Vicenza,VI,05,36020,36020 36024,0444,050508,0,M439\n"));
 
         QVERIFY(workspace.setIstat(merged));
         workspace.run();
@@ -365,8 +366,9 @@ void tst_IstatImport::newNumbersStayBelowTheStates()
         workspace.run();
         QFAIL("a comune was numbered among the states");
     } catch (const GeneratorError& error) {
-        QVERIFY2(error.problem().contains(QStringLiteral("no number left for Gambugliano: comuni are numbered up to 8999")),
-                 qPrintable(error.message()));
+        QVERIFY2(
+            error.problem().contains(QStringLiteral("no number left for Gambugliano: comuni are numbered up to 8999")),
+            qPrintable(error.message()));
     }
     QCOMPARE(workspace.state(), before);
 }
@@ -374,7 +376,7 @@ void tst_IstatImport::newNumbersStayBelowTheStates()
 void tst_IstatImport::maintainerNamesTheReplacedComuni_data()
 {
     QTest::addColumn<QString>("replaces");
-    QTest::addColumn<QString>("expected");  // a report line, or the error's problem
+    QTest::addColumn<QString>("expected"); // a report line, or the error's problem
 
     QTest::newRow("by name") << "Gambugliano=Nanto"
                              << "proposed CAP 36024, all CAPs 36024, prefix 0444, ASL 050508, from Nanto (id 3) "
@@ -382,9 +384,12 @@ void tst_IstatImport::maintainerNamesTheReplacedComuni_data()
     QTest::newRow("by codes, several") << "D902=F838,024027"
                                        << "proposed CAP 36024, all CAPs 36024 36020, prefix 0444, ASL 050508, from "
                                           "Nanto (id 3) and Castegnero (id 2) (as named)";
-    QTest::newRow("unknown comune") << "Gambugliano=Vicenza" << "\"Vicenza\" is no comune of the gazetteer";
-    QTest::newRow("not a new comune") << "Nanto=Castegnero" << "\"Nanto\" is no new comune";
-    QTest::newRow("malformed") << "Gambugliano" << "\"Gambugliano\" is not NEW=OLD,OLD";
+    QTest::newRow("unknown comune") << "Gambugliano=Vicenza"
+                                    << "\"Vicenza\" is no comune of the gazetteer";
+    QTest::newRow("not a new comune") << "Nanto=Castegnero"
+                                      << "\"Nanto\" is no new comune";
+    QTest::newRow("malformed") << "Gambugliano"
+                               << "\"Gambugliano\" is not NEW=OLD,OLD";
 }
 
 void tst_IstatImport::maintainerNamesTheReplacedComuni()
@@ -393,8 +398,8 @@ void tst_IstatImport::maintainerNamesTheReplacedComuni()
     QFETCH(QString, expected);
 
     Workspace workspace;
-    QVERIFY(workspace.prepare(kOurs, {kIstatLirio, kIstatCastegnero, kIstatGambugliano, kIstatNanto, kIstatSavogna,
-                                      kIstatOlbia}));
+    QVERIFY(workspace.prepare(
+        kOurs, {kIstatLirio, kIstatCastegnero, kIstatGambugliano, kIstatNanto, kIstatSavogna, kIstatOlbia}));
     try {
         const QString report = workspace.run(true, {replaces});
         QVERIFY2(report.contains(expected), qPrintable(report));
@@ -421,15 +426,15 @@ void tst_IstatImport::damagedFileChangesNothing_data()
     QTest::newRow("byte Windows-1252 leaves undefined") << undefined << 6 << "byte 0x81";
 
     QByteArray mixed = good;
-    mixed.replace("Olbia;Olbia", "Alà dei Sardi;Olbia");  // UTF-8 after a Windows-1252 header
+    mixed.replace("Olbia;Olbia", "Alà dei Sardi;Olbia"); // UTF-8 after a Windows-1252 header
     QTest::newRow("UTF-8 line in a Windows-1252 file") << mixed << 8 << "the file mixes encodings";
 
     QByteArray bom = "\xEF\xBB\xBF" + good;
     QTest::newRow("byte order mark before Windows-1252 text") << bom << 1 << "not valid UTF-8 after a UTF-8 byte order";
 
-    QTest::newRow("missing column")
-        << encode(QString(text).replace(QStringLiteral("Codice Catastale del comune"), QStringLiteral("Catasto"))) << 1
-        << "missing header column \"Codice Catastale del comune\"";
+    QTest::newRow("missing column") << encode(
+        QString(text).replace(QStringLiteral("Codice Catastale del comune"), QStringLiteral("Catasto")))
+                                    << 1 << "missing header column \"Codice Catastale del comune\"";
 
     QByteArray duplicateIstat = good;
     duplicateIstat.replace(";024071;", ";024027;");
@@ -437,8 +442,8 @@ void tst_IstatImport::damagedFileChangesNothing_data()
 
     QByteArray duplicateCadastral = good;
     duplicateCadastral.replace(";F838;", ";C056;");
-    QTest::newRow("duplicate cadastral code") << duplicateCadastral << 6
-                                              << "duplicate cadastral code C056 (already at line 5)";
+    QTest::newRow("duplicate cadastral code")
+        << duplicateCadastral << 6 << "duplicate cadastral code C056 (already at line 5)";
 
     QByteArray badCode = good;
     badCode.replace(";018082;", ";18082;");
@@ -446,7 +451,8 @@ void tst_IstatImport::damagedFileChangesNothing_data()
 
     QByteArray shortRow = good;
     shortRow.replace(";ITH;ITH3;ITH32\r\n20;", "\r\n20;");
-    QTest::newRow("record with too few fields") << shortRow << 7 << "wrong column count: 23 fields where the header has 26";
+    QTest::newRow("record with too few fields")
+        << shortRow << 7 << "wrong column count: 23 fields where the header has 26";
 
     QByteArray noName = good;
     noName.replace(";Lirio;", ";;");

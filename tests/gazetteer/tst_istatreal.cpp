@@ -64,9 +64,10 @@ void tst_IstatReal::initTestCase()
 void tst_IstatReal::readsTheWholeFile_data()
 {
     QTest::addColumn<int>("index");
-    QTest::addColumn<QStringList>("comune");  // ISTAT, name, province, plate, region, capital, cadastral
+    QTest::addColumn<QStringList>("comune"); // ISTAT, name, province, plate, region, capital, cadastral
 
-    QTest::newRow("first, a letter beyond ASCII") << 0 << QStringList{"001001", "Agliè", "Torino", "TO", "01", "0", "A074"};
+    QTest::newRow("first, a letter beyond ASCII")
+        << 0 << QStringList{"001001", "Agliè", "Torino", "TO", "01", "0", "A074"};
     QTest::newRow("a capital") << 267 << QStringList{"001272", "Torino", "Torino", "TO", "01", "1", "L219"};
     QTest::newRow("a letter Windows-1252 lacks")
         << 3758 << QStringList{"031022", "Savogna d'Isonzo-Sovodnje ob So?i", "Gorizia", "GO", "06", "0", "I479"};
@@ -135,8 +136,8 @@ void tst_IstatReal::dryRunWritesNothing()
     for (const QString& name : names)
         before << name << QString::fromLatin1(testsupport::fileHash(QDir(m_dir.path()).filePath(name)).toHex());
     try {
-        const QString report = mkgazetteer::runIstatImport(mkgazetteer::parseImportArguments(
-            {QStringLiteral("--dry-run"), kIstatFile, m_dir.path()}));
+        const QString report = mkgazetteer::runIstatImport(
+            mkgazetteer::parseImportArguments({QStringLiteral("--dry-run"), kIstatFile, m_dir.path()}));
         QVERIFY(report.startsWith(m_report));
         QVERIFY(report.contains(QStringLiteral("Dry run: nothing written")));
     } catch (const GeneratorError& error) {

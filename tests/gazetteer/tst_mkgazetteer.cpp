@@ -21,24 +21,22 @@ const QString kStati = QStringLiteral("stati.csv");
 const QString kAsl = QStringLiteral("aziende_sanitarie.csv");
 
 // Lines: 1 header, 2 Airasca, 3 Roma, 4 the made-up comune that needs quoting.
-const QByteArray kGoodComuni =
-    "id,istat,nome,provincia,sigla,codice_regione,cap,cap_tutti,prefisso,codice_asl,capoluogo,codice_catastale\n"
-    "2,001002,Airasca,Torino,TO,01,10060,10060,011,010203,0,A109\n"
-    "4718,058091,Roma,Roma,RM,12,00100,00118 00119 00120 00119,06,120201,1,H501\n"
-    "7,058999,\"Borgo \"\"Nuovo\"\", Alto\",Roma,RM,12,00010,00010,0774,120201,0,Z999\n";
+const QByteArray kGoodComuni
+    = "id,istat,nome,provincia,sigla,codice_regione,cap,cap_tutti,prefisso,codice_asl,capoluogo,codice_catastale\n"
+      "2,001002,Airasca,Torino,TO,01,10060,10060,011,010203,0,A109\n"
+      "4718,058091,Roma,Roma,RM,12,00100,00118 00119 00120 00119,06,120201,1,H501\n"
+      "7,058999,\"Borgo \"\"Nuovo\"\", Alto\",Roma,RM,12,00010,00010,0774,120201,0,Z999\n";
 const QByteArray kGoodRegioni = "codice_regione,nome\n01,Piemonte\n12,Lazio\n";
-const QByteArray kGoodStati =
-    "id,nome,area,iso2,iso3,codice_catastale,istat,prefisso\n"
-    "9008,Francia,Europa,FR,FRA,Z110,215,0033\n"
-    "9030,Stato della Citt\xC3\xA0 del Vaticano,Europa,VA,VAT,Z106,246,0039\n";
-const QByteArray kGoodAsl =
-    "codice_asl,codice_regione_minsalute,codice_azienda,denominazione,n_comuni\n"
-    "010203,010,203,TO3,1\n"
-    "120201,120,201,ROMA 1,2\n";
+const QByteArray kGoodStati = "id,nome,area,iso2,iso3,codice_catastale,istat,prefisso\n"
+                              "9008,Francia,Europa,FR,FRA,Z110,215,0033\n"
+                              "9030,Stato della Citt\xC3\xA0 del Vaticano,Europa,VA,VAT,Z106,246,0039\n";
+const QByteArray kGoodAsl = "codice_asl,codice_regione_minsalute,codice_azienda,denominazione,n_comuni\n"
+                            "010203,010,203,TO3,1\n"
+                            "120201,120,201,ROMA 1,2\n";
 
 struct RunResult {
     int exitCode = -1;
-    QString output;  // stdout and stderr together
+    QString output; // stdout and stderr together
 };
 
 RunResult runGenerator(const QStringList& arguments)
@@ -150,11 +148,8 @@ void tst_MkGazetteer::writesTheTables()
              (QList<QStringList>{{"1", "'Piemonte'"}, {"12", "'Lazio'"}}));
     // Every CAP once per comune, a repeat in the source included.
     QCOMPARE(reader.rows("SELECT * FROM tab_cap ORDER BY idComuni, codicecap"),
-             (QList<QStringList>{{"2", "'10060'"},
-                                 {"7", "'00010'"},
-                                 {"4718", "'00118'"},
-                                 {"4718", "'00119'"},
-                                 {"4718", "'00120'"}}));
+             (QList<QStringList>{
+                 {"2", "'10060'"}, {"7", "'00010'"}, {"4718", "'00118'"}, {"4718", "'00119'"}, {"4718", "'00120'"}}));
     QCOMPARE(reader.rows("PRAGMA journal_mode"), QList<QStringList>{{"'delete'"}});
     QCOMPARE(reader.rows("PRAGMA integrity_check"), QList<QStringList>{{"'ok'"}});
     QVERIFY2(reader.error().isEmpty(), qPrintable(reader.error()));
@@ -163,69 +158,57 @@ void tst_MkGazetteer::writesTheTables()
 void tst_MkGazetteer::refusesBrokenSources_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("from");  // empty: the whole file
+    QTest::addColumn<QByteArray>("from"); // empty: the whole file
     QTest::addColumn<QByteArray>("to");
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("problem");
 
-    QTest::newRow("identifier used twice by comuni")
-        << kComuni << QByteArray("7,058999") << QByteArray("2,058999") << 4
-        << "duplicate identifier 2 (already used at";
+    QTest::newRow("identifier used twice by comuni") << kComuni << QByteArray("7,058999") << QByteArray("2,058999") << 4
+                                                     << "duplicate identifier 2 (already used at";
     QTest::newRow("identifier shared by a comune and a state")
         << kStati << QByteArray("9030,") << QByteArray("4718,") << 3 << "duplicate identifier 4718";
-    QTest::newRow("five-digit identifier")
-        << kComuni << QByteArray("4718,058091") << QByteArray("47180,058091") << 3
-        << "id \"47180\" is not 1 to 4 decimal digits";
+    QTest::newRow("five-digit identifier") << kComuni << QByteArray("4718,058091") << QByteArray("47180,058091") << 3
+                                           << "id \"47180\" is not 1 to 4 decimal digits";
     QTest::newRow("identifier with a letter")
         << kStati << QByteArray("9008,") << QByteArray("9O08,") << 2 << "id \"9O08\" is not 1 to 4 decimal digits";
-    QTest::newRow("missing identifier")
-        << kComuni << QByteArray("2,001002") << QByteArray(",001002") << 2 << "missing value in column \"id\"";
-    QTest::newRow("region code not in regioni.csv")
-        << kComuni << QByteArray("RM,12,00100") << QByteArray("RM,13,00100") << 3
-        << "unknown region code \"13\" (not in regioni.csv)";
+    QTest::newRow("missing identifier") << kComuni << QByteArray("2,001002") << QByteArray(",001002") << 2
+                                        << "missing value in column \"id\"";
+    QTest::newRow("region code not in regioni.csv") << kComuni << QByteArray("RM,12,00100") << QByteArray("RM,13,00100")
+                                                    << 3 << "unknown region code \"13\" (not in regioni.csv)";
     QTest::newRow("region code used twice in regioni.csv")
         << kRegioni << QByteArray("12,Lazio") << QByteArray("1,Lazio") << 3 << "duplicate region code 1";
     QTest::newRow("comune without a name")
         << kComuni << QByteArray(",Airasca,") << QByteArray(",,") << 2 << "missing value in column \"nome\"";
     QTest::newRow("state without a name")
         << kStati << QByteArray(",Francia,") << QByteArray(",,") << 2 << "missing value in column \"nome\"";
-    QTest::newRow("name ending in a blank")
-        << kComuni << QByteArray(",Airasca,") << QByteArray(",Airasca ,") << 2
-        << "column \"nome\" has blanks at its start or end";
+    QTest::newRow("name ending in a blank") << kComuni << QByteArray(",Airasca,") << QByteArray(",Airasca ,") << 2
+                                            << "column \"nome\" has blanks at its start or end";
     QTest::newRow("line break inside a quoted name")
         << kComuni << QByteArray("Borgo \"\"Nuovo\"\", Alto") << QByteArray("Borgo\n\"\"Nuovo\"\"") << 4
         << "column \"nome\" holds a control character";
-    QTest::newRow("four-digit CAP")
-        << kComuni << QByteArray(",10060,10060,") << QByteArray(",1006,10060,") << 2
-        << "malformed CAP \"1006\" in cap";
-    QTest::newRow("letter in a CAP of cap_tutti")
-        << kComuni << QByteArray("00118 00119") << QByteArray("00118 0O119") << 3
-        << "malformed CAP \"0O119\" in cap_tutti";
+    QTest::newRow("four-digit CAP") << kComuni << QByteArray(",10060,10060,") << QByteArray(",1006,10060,") << 2
+                                    << "malformed CAP \"1006\" in cap";
+    QTest::newRow("letter in a CAP of cap_tutti") << kComuni << QByteArray("00118 00119") << QByteArray("00118 0O119")
+                                                  << 3 << "malformed CAP \"0O119\" in cap_tutti";
     QTest::newRow("six-digit CAP in cap_tutti")
         << kComuni << QByteArray("00120 ") << QByteArray("001200 ") << 3 << "malformed CAP \"001200\" in cap_tutti";
-    QTest::newRow("no CAP in cap_tutti")
-        << kComuni << QByteArray(",10060,10060,") << QByteArray(",10060,,") << 2
-        << "missing value in column \"cap_tutti\"";
-    QTest::newRow("capoluogo 2 for a comune")
-        << kComuni << QByteArray(",120201,1,H501") << QByteArray(",120201,2,H501") << 3
-        << "capoluogo \"2\" is not 0 or 1";
-    QTest::newRow("capoluogo missing")
-        << kComuni << QByteArray(",010203,0,") << QByteArray(",010203,,") << 2
-        << "missing value in column \"capoluogo\"";
-    QTest::newRow("record a field short")
-        << kComuni << QByteArray(",0,A109") << QByteArray(",0") << 2
-        << "wrong column count: 11 fields where the header has 12";
-    QTest::newRow("header without cap_tutti")
-        << kComuni << QByteArray(",cap_tutti,") << QByteArray(",captutti,") << 1
-        << "missing header column \"cap_tutti\"";
+    QTest::newRow("no CAP in cap_tutti") << kComuni << QByteArray(",10060,10060,") << QByteArray(",10060,,") << 2
+                                         << "missing value in column \"cap_tutti\"";
+    QTest::newRow("capoluogo 2 for a comune") << kComuni << QByteArray(",120201,1,H501") << QByteArray(",120201,2,H501")
+                                              << 3 << "capoluogo \"2\" is not 0 or 1";
+    QTest::newRow("capoluogo missing") << kComuni << QByteArray(",010203,0,") << QByteArray(",010203,,") << 2
+                                       << "missing value in column \"capoluogo\"";
+    QTest::newRow("record a field short") << kComuni << QByteArray(",0,A109") << QByteArray(",0") << 2
+                                          << "wrong column count: 11 fields where the header has 12";
+    QTest::newRow("header without cap_tutti") << kComuni << QByteArray(",cap_tutti,") << QByteArray(",captutti,") << 1
+                                              << "missing header column \"cap_tutti\"";
     QTest::newRow("header without the ASL code")
         << kAsl << QByteArray("codice_asl,") << QByteArray("asl,") << 1 << "missing header column \"codice_asl\"";
     QTest::newRow("ASL code not in aziende_sanitarie.csv")
         << kComuni << QByteArray(",010203,0,") << QByteArray(",010299,0,") << 2
         << "unknown ASL code \"010299\" (not in aziende_sanitarie.csv)";
-    QTest::newRow("prefix written with a plus sign")
-        << kStati << QByteArray(",0033") << QByteArray(",+33") << 2
-        << "prefisso \"+33\" is not digits beginning with 0";
+    QTest::newRow("prefix written with a plus sign") << kStati << QByteArray(",0033") << QByteArray(",+33") << 2
+                                                     << "prefisso \"+33\" is not digits beginning with 0";
     QTest::newRow("prefix with a blank inside")
         << kComuni << QByteArray(",011,") << QByteArray(",01 1,") << 2 << "prefisso \"01 1\" is not digits";
     QTest::newRow("two-letter ISO alpha-3 code")

@@ -23,47 +23,109 @@ namespace queries = dao::queries;
 namespace {
 
 // The program's own schema and indexes.
-constexpr const char* kIndexedSchema =
-    "CREATE TABLE tab_comuni (idComuni INTEGER PRIMARY KEY, ComuneoStato TEXT, provinciaostato TEXT,"
-    " taragoiso2 TEXT, codicecap TEXT, prefisso TEXT, codiceASL TEXT, capoluogo INTEGER, codiceregione INTEGER,"
-    " iso3 TEXT);"
-    "CREATE TABLE tab_regioni (CodiceRegione INTEGER PRIMARY KEY, nomeregione TEXT);"
-    "CREATE TABLE tab_cap (idComuni INTEGER NOT NULL, codicecap TEXT NOT NULL);";
-constexpr const char* kIndexes =
-    "CREATE INDEX tab_comuni_ComuneoStato ON tab_comuni (fold_case(ComuneoStato));"
-    "CREATE INDEX tab_comuni_codicecap ON tab_comuni (fold_case(codicecap));"
-    "CREATE INDEX tab_comuni_prefisso ON tab_comuni (fold_case(prefisso));"
-    "CREATE INDEX tab_cap_codicecap ON tab_cap (fold_case(codicecap));";
+constexpr const char* kIndexedSchema
+    = "CREATE TABLE tab_comuni (idComuni INTEGER PRIMARY KEY, ComuneoStato TEXT, provinciaostato TEXT,"
+      " taragoiso2 TEXT, codicecap TEXT, prefisso TEXT, codiceASL TEXT, capoluogo INTEGER, codiceregione INTEGER,"
+      " iso3 TEXT);"
+      "CREATE TABLE tab_regioni (CodiceRegione INTEGER PRIMARY KEY, nomeregione TEXT);"
+      "CREATE TABLE tab_cap (idComuni INTEGER NOT NULL, codicecap TEXT NOT NULL);";
+constexpr const char* kIndexes = "CREATE INDEX tab_comuni_ComuneoStato ON tab_comuni (fold_case(ComuneoStato));"
+                                 "CREATE INDEX tab_comuni_codicecap ON tab_comuni (fold_case(codicecap));"
+                                 "CREATE INDEX tab_comuni_prefisso ON tab_comuni (fold_case(prefisso));"
+                                 "CREATE INDEX tab_cap_codicecap ON tab_cap (fold_case(codicecap));";
 
 // Values next to the bounds, values that fold to more or other characters,
 // pattern characters stored as text, numbers, Null, a NUL byte and bytes
 // that are not UTF-8. The identifiers run against the names' order, so that
 // an answer in the index's order would show.
-constexpr const char* kAwkwardRows =
-    "INSERT INTO tab_comuni (idComuni, ComuneoStato, codicecap, prefisso) VALUES"
-    " (99, 'Pomarance', '56045', '0588'), (98, 'POMA', 20121, '0471'), (97, 'pom', '20100', '04711'),"
-    " (96, 'Pon', '20', '0472'), (95, 'Pöm', '2', '047'), (94, 'pom' || char(127), NULL, '0471 '),"
-    " (93, 'po', '19999', NULL), (92, NULL, '20121', '0471'), (91, '', '', ''), (90, 'Straße', '2012#', '04#1'),"
-    " (89, 'STRASSE', '2012*', '0*'), (88, 'İstanbul', '20?', '[0]'), (87, 'istanbul', '[20]', '0[4'),"
-    " (86, 'ΣΊΣΥΦΟΣ', '20 121', '0471*'), (85, 'σίσυφος', 'a20', '~1'), (84, 'a*b', '20121 ', '~'),"
-    " (83, 'a?b', '٢٠', '0471'), (82, '[x]', '２０１２１', '04711'), (81, 'a[b', '20', '0'), (80, '#1', '20', '04'),"
-    " (79, 'Città', CAST(x'323000' AS TEXT), '0471'), (78, 'CITTÀ', CAST(x'3230c3' AS TEXT), '0471'),"
-    " (77, 'cittb', 20.5, '0471'), (76, 'Citt', -20, '0471'), (75, '😀 uno', '20', '0471'), (74, 'ǅemal', '20', '0'),"
-    " (73, 'ǆemal', '20', '0'), (72, 'DŽEMAL', '20', '0'), (71, 'ﬁume', '20', '0'), (70, 'FIUME', '20', '0'),"
-    " (69, 'pom' || char(0) || 'x', '20', '0'), (68, CAST(x'706fc3' AS TEXT), '20', '0'), (67, '~tilde', '20', '0'),"
-    " (66, char(127) || 'del', '20', '0'), (65, 'Pomarance', '56045', '0588');"
-    "INSERT INTO tab_cap (idComuni, codicecap) VALUES (99, '20121'), (93, '2012'), (88, '20'), (70, 'x20'),"
-    " (66, '20199'), (66, '201');";
+constexpr const char* kAwkwardRows
+    = "INSERT INTO tab_comuni (idComuni, ComuneoStato, codicecap, prefisso) VALUES"
+      " (99, 'Pomarance', '56045', '0588'), (98, 'POMA', 20121, '0471'), (97, 'pom', '20100', '04711'),"
+      " (96, 'Pon', '20', '0472'), (95, 'Pöm', '2', '047'), (94, 'pom' || char(127), NULL, '0471 '),"
+      " (93, 'po', '19999', NULL), (92, NULL, '20121', '0471'), (91, '', '', ''), (90, 'Straße', '2012#', '04#1'),"
+      " (89, 'STRASSE', '2012*', '0*'), (88, 'İstanbul', '20?', '[0]'), (87, 'istanbul', '[20]', '0[4'),"
+      " (86, 'ΣΊΣΥΦΟΣ', '20 121', '0471*'), (85, 'σίσυφος', 'a20', '~1'), (84, 'a*b', '20121 ', '~'),"
+      " (83, 'a?b', '٢٠', '0471'), (82, '[x]', '２０１２１', '04711'), (81, 'a[b', '20', '0'), (80, '#1', '20', '04'),"
+      " (79, 'Città', CAST(x'323000' AS TEXT), '0471'), (78, 'CITTÀ', CAST(x'3230c3' AS TEXT), '0471'),"
+      " (77, 'cittb', 20.5, '0471'), (76, 'Citt', -20, '0471'), (75, '😀 uno', '20', '0471'), (74, 'ǅemal', '20', '0'),"
+      " (73, 'ǆemal', '20', '0'), (72, 'DŽEMAL', '20', '0'), (71, 'ﬁume', '20', '0'), (70, 'FIUME', '20', '0'),"
+      " (69, 'pom' || char(0) || 'x', '20', '0'), (68, CAST(x'706fc3' AS TEXT), '20', '0'), (67, '~tilde', '20', '0'),"
+      " (66, char(127) || 'del', '20', '0'), (65, 'Pomarance', '56045', '0588');"
+      "INSERT INTO tab_cap (idComuni, codicecap) VALUES (99, '20121'), (93, '2012'), (88, '20'), (70, 'x20'),"
+      " (66, '20199'), (66, '201');";
 
 QStringList allPatterns()
 {
     return {
-        "pom*", "POM*", "Pom*", "po*", "p*", "po?*", "pom?*", "pöm*", "PÖM*", "straß*", "strass*", "STRASS*",
-        "città*", "CITTÀ*", "citt*", "cittb*", "a[*", "a[b*", "a[]b*", "[]pom*", "a*b", "a*", "#*", "2012#*",
-        "20*", "201*", "2*", "0471*", "047*", "0*", "*pom*", "?oma", "~*", "\x7f" "del*", "ΣΊΣ*", "σίσ*", "i*",
-        "İ*", "istan*", "😀*", "ǆ*", "Ǆ*", "ﬁ*", "fi*", "FI*", "*", "**", "pom", "[p]om*", "p[o]m*", "[!x]*",
-        "2012[1]*", "20[", "20[*", "0[4*", "[0]*", "04#*", "20 *", "a20*", "-2*", "20.*", "٢*", "２*",
-        "po" "\xc3" "*", "pom" "\x7f*",
+        "pom*",
+        "POM*",
+        "Pom*",
+        "po*",
+        "p*",
+        "po?*",
+        "pom?*",
+        "pöm*",
+        "PÖM*",
+        "straß*",
+        "strass*",
+        "STRASS*",
+        "città*",
+        "CITTÀ*",
+        "citt*",
+        "cittb*",
+        "a[*",
+        "a[b*",
+        "a[]b*",
+        "[]pom*",
+        "a*b",
+        "a*",
+        "#*",
+        "2012#*",
+        "20*",
+        "201*",
+        "2*",
+        "0471*",
+        "047*",
+        "0*",
+        "*pom*",
+        "?oma",
+        "~*",
+        "\x7f"
+        "del*",
+        "ΣΊΣ*",
+        "σίσ*",
+        "i*",
+        "İ*",
+        "istan*",
+        "😀*",
+        "ǆ*",
+        "Ǆ*",
+        "ﬁ*",
+        "fi*",
+        "FI*",
+        "*",
+        "**",
+        "pom",
+        "[p]om*",
+        "p[o]m*",
+        "[!x]*",
+        "2012[1]*",
+        "20[",
+        "20[*",
+        "0[4*",
+        "[0]*",
+        "04#*",
+        "20 *",
+        "a20*",
+        "-2*",
+        "20.*",
+        "٢*",
+        "２*",
+        "po"
+        "\xc3"
+        "*",
+        "pom"
+        "\x7f*",
     };
 }
 
@@ -91,7 +153,8 @@ QList<Search> searches(bool withCapTable)
          "SELECT * FROM tab_comuni WHERE matches_pattern(?1, prefisso)"},
     };
     if (withCapTable) {
-        list.append({"CAP with the CAP table", [](const QString& p) { return queries::capSearch(SearchMode::meta, p, true); },
+        list.append({"CAP with the CAP table",
+                     [](const QString& p) { return queries::capSearch(SearchMode::meta, p, true); },
                      "SELECT * FROM tab_comuni WHERE matches_pattern(?1, codicecap)"
                      " OR idComuni IN (SELECT idComuni FROM tab_cap WHERE matches_pattern(?1, codicecap))"});
     }
@@ -137,8 +200,8 @@ void tst_PatternRange::initTestCase()
     };
     for (const auto& kind : kinds) {
         const QString path = m_dir.filePath(QString::fromLatin1(kind.name).replace(u' ', u'_') + ".db");
-        QString sql = QString::fromLatin1(kind.prelude) + QString::fromLatin1(kIndexedSchema)
-                      + QString::fromUtf8(kAwkwardRows);
+        QString sql
+            = QString::fromLatin1(kind.prelude) + QString::fromLatin1(kIndexedSchema) + QString::fromUtf8(kAwkwardRows);
         if (kind.indexed)
             sql += QString::fromLatin1(kIndexes);
         QString error;
@@ -176,7 +239,10 @@ void tst_PatternRange::sameRowsInTheSameOrder()
         QVERIFY2(reader.error().isEmpty(), qPrintable(reader.error()));
         if (actual != expected) {
             QFAIL(qPrintable(QStringLiteral("pattern \"%1\": %2 rows, the comparison with every row %3\n%4")
-                                 .arg(pattern).arg(actual.size()).arg(expected.size()).arg(program.sql)));
+                                 .arg(pattern)
+                                 .arg(actual.size())
+                                 .arg(expected.size())
+                                 .arg(program.sql)));
         }
         if (QByteArray(program.sql).contains("pattern_low"))
             ++rangedSearches;
@@ -199,7 +265,8 @@ void tst_PatternRange::rangeHoldsEveryMatch()
     SqliteReader reader(path);
     int matches = 0;
     for (const QString& pattern : allPatterns()) {
-        const std::optional<dao::Pattern::FoldedRange> range = dao::Pattern::fromUtf8(pattern.toStdString()).foldedRange();
+        const std::optional<dao::Pattern::FoldedRange> range
+            = dao::Pattern::fromUtf8(pattern.toStdString()).foldedRange();
         if (!range)
             continue;
         QVERIFY2(range->low < range->high, qPrintable(pattern));
@@ -207,14 +274,17 @@ void tst_PatternRange::rangeHoldsEveryMatch()
         const QList<QStringList> outside = reader.rows(
             "SELECT quote(v) FROM (SELECT ComuneoStato AS v FROM tab_comuni UNION ALL SELECT codicecap FROM tab_comuni"
             " UNION ALL SELECT prefisso FROM tab_comuni UNION ALL SELECT codicecap FROM tab_cap)"
-            " WHERE matches_pattern(?1, v) AND NOT (fold_case(v) >= pattern_low(?1) AND fold_case(v) < pattern_high(?1))",
+            " WHERE matches_pattern(?1, v) AND NOT (fold_case(v) >= pattern_low(?1) AND fold_case(v) < "
+            "pattern_high(?1))",
             dao::FieldValue(pattern));
         QVERIFY2(reader.error().isEmpty(), qPrintable(reader.error()));
-        QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("pattern \"%1\" misses %2").arg(pattern)
-                                                   .arg(outside.value(0).value(0))));
-        matches += reader.rows("SELECT 1 FROM tab_comuni WHERE matches_pattern(?1, ComuneoStato)"
-                               " OR matches_pattern(?1, codicecap) OR matches_pattern(?1, prefisso)",
-                               dao::FieldValue(pattern)).size();
+        QVERIFY2(outside.isEmpty(),
+                 qPrintable(QStringLiteral("pattern \"%1\" misses %2").arg(pattern).arg(outside.value(0).value(0))));
+        matches += reader
+                       .rows("SELECT 1 FROM tab_comuni WHERE matches_pattern(?1, ComuneoStato)"
+                             " OR matches_pattern(?1, codicecap) OR matches_pattern(?1, prefisso)",
+                             dao::FieldValue(pattern))
+                       .size();
     }
     QVERIFY(matches > 20);
 }

@@ -20,7 +20,8 @@ Result run(const QString& program, const QStringList& arguments, const QProcessE
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.output = process.readAll();
     if (!result.finished)
-        result.output += "\n(" + program.toLocal8Bit() + " did not finish: " + process.errorString().toLocal8Bit() + ")";
+        result.output
+            += "\n(" + program.toLocal8Bit() + " did not finish: " + process.errorString().toLocal8Bit() + ")";
     return result;
 }
 

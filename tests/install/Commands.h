@@ -16,7 +16,7 @@ struct Result {
 };
 
 Result run(const QString& program, const QStringList& arguments,
-    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(), int timeoutMs = 240000);
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(), int timeoutMs = 240000);
 
 // The full path of `name` on PATH, or empty.
 QString tool(const QString& name);

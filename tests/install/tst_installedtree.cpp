@@ -106,10 +106,11 @@ void tst_InstalledTree::initTestCase()
     QVERIFY(m_destdir.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DESTDIR"), m_destdir.path());
-    const installtest::Result install = installtest::run(QStringLiteral(CMAKE_COMMAND_PATH),
-        {QStringLiteral("--install"), QStringLiteral(BUILD_DIRECTORY), QStringLiteral("--config"),
-            QStringLiteral(BUILD_CONFIG), QStringLiteral("--prefix"), QStringLiteral("/usr")},
-        environment);
+    const installtest::Result install
+        = installtest::run(QStringLiteral(CMAKE_COMMAND_PATH),
+                           {QStringLiteral("--install"), QStringLiteral(BUILD_DIRECTORY), QStringLiteral("--config"),
+                            QStringLiteral(BUILD_CONFIG), QStringLiteral("--prefix"), QStringLiteral("/usr")},
+                           environment);
     QVERIFY2(install.finished && install.exitCode == 0, install.output.constData());
 }
 
@@ -132,7 +133,7 @@ void tst_InstalledTree::commandIsARelativeLinkToTheProgram()
     const std::filesystem::path target = std::filesystem::read_symlink(command.toStdString());
     QVERIFY2(target.is_relative(), target.c_str());
     QCOMPARE(QFileInfo(command).canonicalFilePath(),
-        QFileInfo(installed(QStringLiteral(INSTALL_PROGRAM_DIR "/tarvosil2"))).canonicalFilePath());
+             QFileInfo(installed(QStringLiteral(INSTALL_PROGRAM_DIR "/tarvosil2"))).canonicalFilePath());
 }
 
 void tst_InstalledTree::icons_data()
@@ -145,8 +146,8 @@ void tst_InstalledTree::icons_data()
 void tst_InstalledTree::icons()
 {
     QFETCH(int, size);
-    const QString path = installed(
-        QStringLiteral(INSTALL_DATADIR "/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(appId()));
+    const QString path
+        = installed(QStringLiteral(INSTALL_DATADIR "/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(appId()));
     const QImage icon(path);
     QVERIFY2(!icon.isNull(), qPrintable(path));
     QCOMPARE(icon.size(), QSize(size, size));
@@ -186,12 +187,13 @@ void tst_InstalledTree::appStreamData()
     QCOMPARE(xmlValue(metainfo, QStringLiteral("id")), appId());
     const QString launchable = xmlValue(metainfo, QStringLiteral("launchable"));
     QVERIFY2(QFileInfo::exists(installed(QStringLiteral(INSTALL_DATADIR "/applications/") + launchable)),
-        qPrintable(launchable));
+             qPrintable(launchable));
     const QString binary = xmlValue(metainfo, QStringLiteral("binary"));
     QVERIFY2(QFileInfo::exists(installed(QStringLiteral(INSTALL_BINDIR "/") + binary)), qPrintable(binary));
     // The version is kept as written, "1.00", not normalised to "1.0".
     QCOMPARE(QStringLiteral(TARVOSIL_VERSION), QStringLiteral("1.00"));
-    QCOMPARE(xmlValue(metainfo, QStringLiteral("release"), QStringLiteral("version")), QStringLiteral(TARVOSIL_VERSION));
+    QCOMPARE(xmlValue(metainfo, QStringLiteral("release"), QStringLiteral("version")),
+             QStringLiteral(TARVOSIL_VERSION));
 
     const QString validator = installtest::tool(QStringLiteral("appstreamcli"));
     if (validator.isEmpty())
@@ -199,8 +201,9 @@ void tst_InstalledTree::appStreamData()
     // The whole tree, so that the desktop entry and icons it names are
     // checked too. Offline: the screenshot's address is where it will be
     // published, not somewhere this machine can reach.
-    const installtest::Result result = installtest::run(validator,
-        {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), QStringLiteral("--strict"), m_destdir.path()});
+    const installtest::Result result
+        = installtest::run(validator, {QStringLiteral("validate-tree"), QStringLiteral("--no-net"),
+                                       QStringLiteral("--strict"), m_destdir.path()});
     QVERIFY2(result.finished && result.exitCode == 0, result.output.constData());
 }
 

@@ -64,11 +64,9 @@ void tst_CapTable::withCapTable_data()
 
     QTest::newRow("zone CAP finds the city") << "20123" << detailShown(kMilanoLine, {"20   - Milano"});
     QTest::newRow("generic CAP still finds it") << "20100" << detailShown(kMilanoLine, {"20   - Milano"});
-    QTest::newRow("several matching CAPs list the city once")
-        << "201*" << detailShown(kMilanoLine, {"20   - Milano"});
+    QTest::newRow("several matching CAPs list the city once") << "201*" << detailShown(kMilanoLine, {"20   - Milano"});
     QTest::newRow("pattern over both columns")
-        << "[02]01*"
-        << summaryShown("2 COMUNI TROVATI con i parametri inseriti.", {"1    - Roma", "20   - Milano"});
+        << "[02]01*" << summaryShown("2 COMUNI TROVATI con i parametri inseriti.", {"1    - Roma", "20   - Milano"});
 }
 
 void tst_CapTable::withCapTable()

@@ -18,8 +18,8 @@ FieldValue text(const char* value)
 
 DetailRow comune(FieldValue capoluogo)
 {
-    return {text("Forlì"), text("Forlì-Cesena"), text("FC"), text("47121"), text("0543"), text("080102"),
-            capoluogo, FieldValue()};
+    return {text("Forlì"), text("Forlì-Cesena"), text("FC"), text("47121"),
+            text("0543"),  text("080102"),       capoluogo,  FieldValue()};
 }
 
 } // namespace
@@ -43,40 +43,57 @@ void tst_DetailLine::detailLine_data()
 
     QTest::newRow("ordinary comune") << comune(FieldValue(std::int64_t(0))) << "Emilia-Romagna" << forli;
     QTest::newRow("Null capoluogo has no mark") << comune(FieldValue()) << "Emilia-Romagna" << forli;
-    QTest::newRow("capital ends with the mark") << comune(FieldValue(std::int64_t(1))) << "Emilia-Romagna"
-                                                << forli + " <CAPOLUOGO> ";
+    QTest::newRow("capital ends with the mark")
+        << comune(FieldValue(std::int64_t(1))) << "Emilia-Romagna" << forli + " <CAPOLUOGO> ";
     QTest::newRow("capital stored as text") << comune(text("1")) << "Emilia-Romagna" << forli + " <CAPOLUOGO> ";
-    QTest::newRow("other capoluogo values are ordinary") << comune(FieldValue(std::int64_t(3))) << "Emilia-Romagna"
-                                                         << forli;
+    QTest::newRow("other capoluogo values are ordinary")
+        << comune(FieldValue(std::int64_t(3))) << "Emilia-Romagna" << forli;
     QTest::newRow("no region")
         << comune(FieldValue()) << "-"
         << "Comune di Forlì, Provincia di Forlì-Cesena (FC)  Regione: - CAP: 47121 Prefisso telefonico: 0543"
            "  - Codice ASL: 080102";
     QTest::newRow("Null fields leave their places empty")
-        << DetailRow{FieldValue(), FieldValue(), FieldValue(), FieldValue(), FieldValue(), FieldValue(),
-                     FieldValue(), FieldValue()}
+        << DetailRow{FieldValue(), FieldValue(), FieldValue(), FieldValue(),
+                     FieldValue(), FieldValue(), FieldValue(), FieldValue()}
         << ""
         << "Comune di , Provincia di  ()  Regione:  CAP:  Prefisso telefonico:   - Codice ASL: ";
     QTest::newRow("numbers in text fields")
-        << DetailRow{text("Roma"), text("Roma"), text("RM"), FieldValue(std::int64_t(100)),
-                     FieldValue(std::int64_t(6)), FieldValue(std::int64_t(120201)), FieldValue(std::int64_t(1)),
+        << DetailRow{text("Roma"),
+                     text("Roma"),
+                     text("RM"),
+                     FieldValue(std::int64_t(100)),
+                     FieldValue(std::int64_t(6)),
+                     FieldValue(std::int64_t(120201)),
+                     FieldValue(std::int64_t(1)),
                      FieldValue()}
         << "Lazio"
         << "Comune di Roma, Provincia di Roma (RM)  Regione: Lazio CAP: 100 Prefisso telefonico: 6"
            "  - Codice ASL: 120201 <CAPOLUOGO> ";
     QTest::newRow("values that look like the line's placeholders stay as they are")
-        << DetailRow{text("%2%1"), text("%8"), text("%%"), text("%1"), text("%7"), text("%3"), FieldValue(),
-                     FieldValue()}
+        << DetailRow{text("%2%1"), text("%8"), text("%%"),   text("%1"),
+                     text("%7"),   text("%3"), FieldValue(), FieldValue()}
         << "%9"
         << "Comune di %2%1, Provincia di %8 (%%)  Regione: %9 CAP: %1 Prefisso telefonico: %7  - Codice ASL: %3";
-    QTest::newRow("state")
-        << DetailRow{text("Francia"), text("Europa"), text(""), FieldValue(), text("0033"), text("Z110"),
-                     FieldValue(std::int64_t(2)), text("FRA")}
-        << "-" << "Stato Francia  < Europa >  (FRA) Z110";
-    QTest::newRow("state with Null fields")
-        << DetailRow{text("Kosovo"), FieldValue(), FieldValue(), FieldValue(), FieldValue(), FieldValue(),
-                     FieldValue(std::int64_t(2)), FieldValue()}
-        << "Europa" << "Stato Kosovo  <  >  () ";
+    QTest::newRow("state") << DetailRow{text("Francia"),
+                                        text("Europa"),
+                                        text(""),
+                                        FieldValue(),
+                                        text("0033"),
+                                        text("Z110"),
+                                        FieldValue(std::int64_t(2)),
+                                        text("FRA")}
+                           << "-"
+                           << "Stato Francia  < Europa >  (FRA) Z110";
+    QTest::newRow("state with Null fields") << DetailRow{text("Kosovo"),
+                                                         FieldValue(),
+                                                         FieldValue(),
+                                                         FieldValue(),
+                                                         FieldValue(),
+                                                         FieldValue(),
+                                                         FieldValue(std::int64_t(2)),
+                                                         FieldValue()}
+                                            << "Europa"
+                                            << "Stato Kosovo  <  >  () ";
 }
 
 void tst_DetailLine::detailLine()

@@ -3,10 +3,10 @@
 #include "tests/support/ExpectedWindow.h"
 #include "tests/support/WindowFixture.h"
 
-#include "state/Module1.h"
 #include "data/Database.h"
-#include "tests/support/FixtureDatabase.h"
 #include "lookup/ListEntry.h"
+#include "state/Module1.h"
+#include "tests/support/FixtureDatabase.h"
 #include "ui/CommandButton.h"
 
 #include <QComboBox>
@@ -91,7 +91,8 @@ void tst_Details::detailsOfTheListText_data()
         << "Comune di Borgo 235, Provincia di Bari (BA)  Regione: Puglia CAP: 70000 Prefisso telefonico: 080"
            "  - Codice ASL: 160101"
         << true;
-    QTest::newRow("state") << "9033 - Francia" << "Stato Francia  < Europa >  (FRA) Z110" << false;
+    QTest::newRow("state") << "9033 - Francia"
+                           << "Stato Francia  < Europa >  (FRA) Z110" << false;
     QTest::newRow("Null name")
         << "99   - "
         << "Comune di , Provincia di Ignota (XX)  Regione: - CAP: 99999 Prefisso telefonico: 0999  - Codice ASL: "
@@ -158,11 +159,16 @@ void tst_Details::formReadsOnlyItsOwnFields_data()
     QTest::addColumn<QString>("listText");
     QTest::addColumn<QString>("line");
     QTest::newRow("comune, no iso3")
-        << "iso3" << "1"
+        << "iso3"
+        << "1"
         << "Comune di Roma, Provincia di Roma (RM)  Regione: Lazio CAP: 00100 Prefisso telefonico: 06"
            "  - Codice ASL: 120201 <CAPOLUOGO> ";
-    QTest::newRow("state, no taragoiso2") << "taragoiso2" << "9033" << "Stato Francia  < Europa >  (FRA) Z110";
-    QTest::newRow("state, no codicecap") << "codicecap" << "9033" << "Stato Francia  < Europa >  (FRA) Z110";
+    QTest::newRow("state, no taragoiso2") << "taragoiso2"
+                                          << "9033"
+                                          << "Stato Francia  < Europa >  (FRA) Z110";
+    QTest::newRow("state, no codicecap") << "codicecap"
+                                         << "9033"
+                                         << "Stato Francia  < Europa >  (FRA) Z110";
 }
 
 void tst_Details::formReadsOnlyItsOwnFields()

@@ -82,8 +82,8 @@ void tst_HostileInput::hostileInput_data()
     const QString planes = QStringLiteral("\U0001D53Dorl\u00EC \U0001F600 \u5317\u4EAC \U00020000");
 
     QTest::newRow("comune: quote, semicolon, comment")
-        << 1 << "x'; DROP TABLE tab_comuni; --"
-        << false << notFoundShown("Nessun comune trovato con comune 'x'; DROP TABLE tab_comuni; --', riprova!");
+        << 1 << "x'; DROP TABLE tab_comuni; --" << false
+        << notFoundShown("Nessun comune trovato con comune 'x'; DROP TABLE tab_comuni; --', riprova!");
     QTest::newRow("comune: double quotes and LIKE wildcards, exact")
         << 1 << "\"Rom_%[\"" << false << notFoundShown("Nessun comune trovato con comune = '\"Rom_%[\"', riprova!");
     QTest::newRow("comune: underscore is no wildcard in a pattern")
@@ -105,7 +105,8 @@ void tst_HostileInput::hostileInput_data()
     QTest::newRow("CAP: bracketed set in a pattern")
         << 2 << "[0]0100*" << false << detailShown(kRomaLine, {"1    - Roma"});
     QTest::newRow("prefix: always-true condition")
-        << 3 << "0033' OR '1'='1" << false << notFoundShown("Nessun comune trovato con prefisso = '0033' OR '1'='1', riprova!");
+        << 3 << "0033' OR '1'='1" << false
+        << notFoundShown("Nessun comune trovato con prefisso = '0033' OR '1'='1', riprova!");
     QTest::newRow("prefix: digit wildcard in a pattern")
         << 3 << "#033*" << false << detailShown("Stato Francia  < Europa >  (FRA) Z110", {"9033 - Francia"});
 
@@ -117,7 +118,12 @@ void tst_HostileInput::hostileInput_data()
     QTest::newRow("CAP: control characters, pasted")
         << 2 << "00\t100\x1b" << true << notFoundShown("Nessun comune trovato con C.A.P. = '00\t100\x1b', riprova!");
     QTest::newRow("prefix: control characters in a pattern, pasted")
-        << 3 << "0\x01" "6*" << true << notFoundShown("Nessun comune trovato con prefisso '0\x01" "6*', riprova!");
+        << 3
+        << "0\x01"
+           "6*"
+        << true
+        << notFoundShown("Nessun comune trovato con prefisso '0\x01"
+                         "6*', riprova!");
 
     const QString marked = QStringLiteral("\u200FRoma\u200E");
     const QString overridden = QStringLiteral("\u202Eam*\u202C");

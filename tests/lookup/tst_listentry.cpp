@@ -24,8 +24,8 @@ void tst_ListEntry::listEntry_data()
     QTest::addColumn<FieldValue>("name");
     QTest::addColumn<QString>("entry");
 
-    QTest::newRow("one digit, four blanks before the hyphen") << "5" << FieldValue(QStringLiteral("Roma"))
-                                                              << "5    - Roma";
+    QTest::newRow("one digit, four blanks before the hyphen")
+        << "5" << FieldValue(QStringLiteral("Roma")) << "5    - Roma";
     QTest::newRow("three digits") << "123" << FieldValue(QStringLiteral("Pomarance")) << "123  - Pomarance";
     QTest::newRow("four digits, one blank") << "1234" << FieldValue(QStringLiteral("Forlì")) << "1234 - Forlì";
     QTest::newRow("longer identifier cut to four") << "12345" << FieldValue(QStringLiteral("X")) << "1234 - X";
@@ -42,8 +42,8 @@ void tst_ListEntry::listEntry_data()
         << QStringLiteral("\U0001F600\U0001F600\U0001F600\U0001F600 - Roma");
     QTest::newRow("character beyond the BMP counts as one when filling")
         << QStringLiteral("\U0001F600") << roma << QStringLiteral("\U0001F600    - Roma");
-    QTest::newRow("lone surrogate counts as a character")
-        << QString(QChar(0xD800)) + QStringLiteral("abcd") << roma << QString(QChar(0xD800)) + QStringLiteral("abc - Roma");
+    QTest::newRow("lone surrogate counts as a character") << QString(QChar(0xD800)) + QStringLiteral("abcd") << roma
+                                                          << QString(QChar(0xD800)) + QStringLiteral("abc - Roma");
 }
 
 void tst_ListEntry::listEntry()
@@ -80,8 +80,7 @@ void tst_ListEntry::identifierFromEntry_data()
     QTest::newRow("non-ASCII digits") << QString::fromUtf8("\u0661\u0662") << none;
     QTest::newRow("fullwidth digit") << QString::fromUtf8("\uFF11") << none;
     QTest::newRow("emoji counts as one character") << QString::fromUtf8("\U0001F600") + "12" << none;
-    QTest::newRow("digits before an emoji in the fourth place")
-        << "123" + QString::fromUtf8("\U0001F600") << none;
+    QTest::newRow("digits before an emoji in the fourth place") << "123" + QString::fromUtf8("\U0001F600") << none;
 }
 
 void tst_ListEntry::identifierFromEntry()

@@ -55,13 +55,14 @@ void tst_RealGazetteer::search_data()
 {
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("input");
-    QTest::addColumn<QString>("text1");      // the summary or refusal, when one is expected
+    QTest::addColumn<QString>("text1"); // the summary or refusal, when one is expected
     QTest::addColumn<QString>("firstEntry"); // the entry in the list's text, when one is expected
-    QTest::addColumn<QString>("lineStart");  // the start of the detail line, when one is expected
+    QTest::addColumn<QString>("lineStart"); // the start of the detail line, when one is expected
 
     QTest::newRow("comuni beginning with pom")
-        << 1 << "pom*" << "13 COMUNI TROVATI con i parametri inseriti." + QString(lookup::kSelectionSentence)
-        << QString() << QString();
+        << 1 << "pom*"
+        << "13 COMUNI TROVATI con i parametri inseriti." + QString(lookup::kSelectionSentence) << QString()
+        << QString();
     QTest::newRow("lone star refused with the full count")
         << 1 << "*" << refusalText(7894 + 196) << QString() << QString();
     QTest::newRow("lone apostrophe refused with the full count")
@@ -69,7 +70,8 @@ void tst_RealGazetteer::search_data()
     QTest::newRow("a Milan postal zone finds Milano")
         << 2 << "20123" << QString() << "1772 - Milano"
         << "Comune di Milano, Provincia di Milano (MI)  Regione: Lombardia CAP: 20100 Prefisso telefonico: 02 ";
-    QTest::newRow("prefix of France") << 3 << "0033" << QString() << "9008 - Francia" << "Stato Francia  < Europa >  (FRA) ";
+    QTest::newRow("prefix of France") << 3 << "0033" << QString() << "9008 - Francia"
+                                      << "Stato Francia  < Europa >  (FRA) ";
 }
 
 void tst_RealGazetteer::search()

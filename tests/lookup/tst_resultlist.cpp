@@ -1,8 +1,8 @@
 // The counts behind the result list, and a row without an identifier.
 #include "tests/support/WindowFixture.h"
 
-#include "state/Module1.h"
 #include "data/DaoError.h"
+#include "state/Module1.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -78,9 +78,10 @@ void tst_ResultList::rowWithoutIdentifierIsAnError()
 {
     QTemporaryDir dir;
     QString error;
-    QVERIFY2(openGazetteer(dir.filePath(QStringLiteral("null-id.db")),
-                           QStringLiteral("INSERT INTO tab_comuni (idComuni, ComuneoStato) VALUES (1, 'Uno'), (NULL, 'Senza');"),
-                           &error),
+    QVERIFY2(openGazetteer(
+                 dir.filePath(QStringLiteral("null-id.db")),
+                 QStringLiteral("INSERT INTO tab_comuni (idComuni, ComuneoStato) VALUES (1, 'Uno'), (NULL, 'Senza');"),
+                 &error),
              qPrintable(error));
     frmCAP_PREF window;
     window.txtfields[1]->setText(QStringLiteral("*"));

@@ -4,8 +4,8 @@
 #include "tests/support/ExpectedWindow.h"
 #include "tests/support/WindowFixture.h"
 
-#include "state/Module1.h"
 #include "data/DaoError.h"
+#include "state/Module1.h"
 #include "ui/CommandButton.h"
 
 #include <QComboBox>
@@ -74,8 +74,7 @@ void tst_Searches::search_data()
     const QStringList pom{"12   - Pomarance", "13   - Pomaretto", "14   - Pombia"};
 
     // Comune
-    QTest::newRow("comune: empty field prompts")
-        << 1 << "" << true << promptShown("Inserisci il comune!") << -1;
+    QTest::newRow("comune: empty field prompts") << 1 << "" << true << promptShown("Inserisci il comune!") << -1;
     QTest::newRow("comune: exact name in other letter case")
         << 1 << "ROMA" << false << detailShown(kRomaLine, {"1    - Roma"}) << 34;
     QTest::newRow("comune: accented name in other letter case")
@@ -87,8 +86,7 @@ void tst_Searches::search_data()
     QTest::newRow("comune: leading pattern, comuni only")
         << 1 << "pom*" << false << summaryShown("3 COMUNI TROVATI con i parametri inseriti.", pom) << 34;
     QTest::newRow("comune: inner pattern")
-        << 1 << "*OMAR*" << false
-        << summaryShown("2 COMUNI TROVATI con i parametri inseriti.", pom.mid(0, 2)) << 34;
+        << 1 << "*OMAR*" << false << summaryShown("2 COMUNI TROVATI con i parametri inseriti.", pom.mid(0, 2)) << 34;
     QTest::newRow("comune: capitals count as comuni")
         << 1 << "[mr]*" << false
         << summaryShown("2 COMUNI TROVATI con i parametri inseriti.", {"1    - Roma", "20   - Milano"}) << 34;
@@ -96,9 +94,10 @@ void tst_Searches::search_data()
         << 1 << "po*" << false
         << summaryShown("3 COMUNI e 1 STATO trovati con i parametri inseriti.", pom + QStringList{"9035 - Polonia"})
         << 34;
-    QTest::newRow("comune: states only")
-        << 1 << "[fs]*a" << false
-        << summaryShown("2 STATI trovati con i parametri inseriti.", {"9033 - Francia", "9034 - Svizzera"}) << 34;
+    QTest::newRow("comune: states only") << 1 << "[fs]*a" << false
+                                         << summaryShown("2 STATI trovati con i parametri inseriti.",
+                                                         {"9033 - Francia", "9034 - Svizzera"})
+                                         << 34;
     QTest::newRow("comune: one state gives the state form")
         << 1 << "fr*" << false << detailShown(kFranciaLine, {"9033 - Francia"}) << 34;
     QTest::newRow("comune: apostrophe typed finds the name")
@@ -108,8 +107,8 @@ void tst_Searches::search_data()
                        {"15   - Sant'Angelo Lodigiano"})
         << 34;
     QTest::newRow("comune: not found, exact")
-        << 1 << "Roma Capitale" << true
-        << notFoundShown("Nessun comune trovato con comune = 'Roma Capitale', riprova!") << 34;
+        << 1 << "Roma Capitale" << true << notFoundShown("Nessun comune trovato con comune = 'Roma Capitale', riprova!")
+        << 34;
     QTest::newRow("comune: not found, pattern from an apostrophe shows it as typed")
         << 1 << "l'aquila" << true << notFoundShown("Nessun comune trovato con comune 'l'aquila', riprova!") << 34;
     QTest::newRow("comune: blanks only are a value")
@@ -125,14 +124,14 @@ void tst_Searches::search_data()
     // CAP
     QTest::newRow("CAP: empty field prompts") << 2 << "" << true << promptShown("Inserisci il CAP!") << -1;
     QTest::newRow("CAP: exact") << 2 << "00100" << false << detailShown(kRomaLine, {"1    - Roma"}) << 34;
-    QTest::newRow("CAP: pattern")
-        << 2 << "2*" << false
-        << summaryShown("4 COMUNI TROVATI con i parametri inseriti.",
-                        {"14   - Pombia", "15   - Sant'Angelo Lodigiano", "16   - Campione d'Italia", "20   - Milano"})
-        << 2;
+    QTest::newRow("CAP: pattern") << 2 << "2*" << false
+                                  << summaryShown("4 COMUNI TROVATI con i parametri inseriti.",
+                                                  {"14   - Pombia", "15   - Sant'Angelo Lodigiano",
+                                                   "16   - Campione d'Italia", "20   - Milano"})
+                                  << 2;
     QTest::newRow("CAP: exactly 300 rows listed")
-        << 2 << "70000" << false
-        << summaryShown("300 COMUNI TROVATI con i parametri inseriti.", borgoEntries(1, 300)) << 34;
+        << 2 << "70000" << false << summaryShown("300 COMUNI TROVATI con i parametri inseriti.", borgoEntries(1, 300))
+        << 34;
     QTest::newRow("CAP: 301 rows refused") << 2 << "7000*" << false << refusalShown(301) << 5;
     QTest::newRow("CAP: Null name")
         << 2 << "99999" << false
@@ -146,8 +145,7 @@ void tst_Searches::search_data()
         << 2 << "001*9" << true << notFoundShown("Nessun comune trovato con C.A.P. '001*9', riprova!") << 4;
 
     // Prefix
-    QTest::newRow("prefix: empty field prompts")
-        << 3 << "" << true << promptShown("Inserisci il prefisso!") << -1;
+    QTest::newRow("prefix: empty field prompts") << 3 << "" << true << promptShown("Inserisci il prefisso!") << -1;
     QTest::newRow("prefix: exact state") << 3 << "0033" << false << detailShown(kFranciaLine, {"9033 - Francia"}) << 34;
     QTest::newRow("prefix: pattern, one comune and states")
         << 3 << "004*" << false

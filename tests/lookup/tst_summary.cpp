@@ -5,8 +5,8 @@
 
 namespace {
 
-const QString kSelection =
-    QStringLiteral("  ...Seleziona qui sopra quello che vuoi visualizzare e premi il pulsante 'DETTAGLI'. ");
+const QString kSelection
+    = QStringLiteral("  ...Seleziona qui sopra quello che vuoi visualizzare e premi il pulsante 'DETTAGLI'. ");
 
 } // namespace
 

@@ -9,11 +9,11 @@ namespace testsupport {
 
 // The two tables with the program's field names and nothing else: no index,
 // no CAP table, no functions needed to read them.
-inline constexpr const char* kPlainSchema =
-    "CREATE TABLE tab_comuni (idComuni INTEGER, ComuneoStato TEXT, provinciaostato TEXT,"
-    " taragoiso2 TEXT, codicecap TEXT, prefisso TEXT, codiceASL TEXT, capoluogo INTEGER,"
-    " codiceregione INTEGER, iso3 TEXT);"
-    "CREATE TABLE tab_regioni (CodiceRegione INTEGER, nomeregione TEXT);";
+inline constexpr const char* kPlainSchema
+    = "CREATE TABLE tab_comuni (idComuni INTEGER, ComuneoStato TEXT, provinciaostato TEXT,"
+      " taragoiso2 TEXT, codicecap TEXT, prefisso TEXT, codiceASL TEXT, capoluogo INTEGER,"
+      " codiceregione INTEGER, iso3 TEXT);"
+      "CREATE TABLE tab_regioni (CodiceRegione INTEGER, nomeregione TEXT);";
 
 // Creates (or replaces) the SQLite file at `path` and runs `sql` in it.
 // Fails the calling test through QFAIL-like reporting: returns false with a

@@ -130,14 +130,14 @@ Display displayOf(const frmCAP_PREF& window)
 char* toString(const Display& display)
 {
     const auto flag = [](bool on) { return on ? "yes" : "no"; };
-    const QString text = QStringLiteral("Text1 %1 \"%2\"; Label3 %3 \"%4\"; red %5; green %6; list [%7] \"%8\"; "
-                                        "fields [%9]; DETTAGLI %10; window %11")
-                             .arg(QLatin1String(flag(display.text1Shown)), display.text1.left(40),
-                                  QLatin1String(flag(display.label3Shown)), display.label3,
-                                  QLatin1String(flag(display.red)), QLatin1String(flag(display.green)),
-                                  display.entries.join(QLatin1String(", ")), display.comboText,
-                                  display.fields.join(QLatin1String(", ")))
-                             .arg(QLatin1String(flag(display.dettagliEnabled)), QLatin1String(flag(display.windowShown)));
+    const QString text
+        = QStringLiteral("Text1 %1 \"%2\"; Label3 %3 \"%4\"; red %5; green %6; list [%7] \"%8\"; "
+                         "fields [%9]; DETTAGLI %10; window %11")
+              .arg(QLatin1String(flag(display.text1Shown)), display.text1.left(40),
+                   QLatin1String(flag(display.label3Shown)), display.label3, QLatin1String(flag(display.red)),
+                   QLatin1String(flag(display.green)), display.entries.join(QLatin1String(", ")), display.comboText,
+                   display.fields.join(QLatin1String(", ")))
+              .arg(QLatin1String(flag(display.dettagliEnabled)), QLatin1String(flag(display.windowShown)));
     return qstrdup(text.toUtf8().constData());
 }
 

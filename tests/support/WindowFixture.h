@@ -22,33 +22,33 @@ namespace testsupport {
 
 // Rows named by the tests. Every "Borgo NNN" row has CAP 70000 except the
 // last, which has 70001.
-inline constexpr const char* kFixtureRows =
-    "INSERT INTO tab_regioni VALUES (12, 'Lazio'), (8, 'Emilia-Romagna'), (3, 'Lombardia'), (9, 'Toscana'),"
-    " (16, 'Puglia');"
-    "INSERT INTO tab_comuni VALUES (1, 'Roma', 'Roma', 'RM', '00100', '06', '120201', 1, 12, NULL);"
-    "INSERT INTO tab_comuni VALUES (7, 'Forlì', 'Forlì-Cesena', 'FC', '47121', '0543', '080102', 1, 8, NULL);"
-    "INSERT INTO tab_comuni VALUES (12, 'Pomarance', 'Pisa', 'PI', '56045', '0588', '090501', 0, 9, NULL);"
-    "INSERT INTO tab_comuni VALUES (13, 'Pomaretto', 'Torino', 'TO', '10063', '0121', '010301', NULL, NULL, NULL);"
-    "INSERT INTO tab_comuni VALUES (14, 'Pombia', 'Novara', 'NO', '28050', '0321', '010213', 0, 1, NULL);"
-    "INSERT INTO tab_comuni VALUES (15, 'Sant''Angelo Lodigiano', 'Lodi', 'LO', '26866', '0371', '030321', 0, 3,"
-    " NULL);"
-    "INSERT INTO tab_comuni VALUES (16, 'Campione d''Italia', 'Como', 'CO', '22061', '004191', '030318', 0, 3, NULL);"
-    "INSERT INTO tab_comuni VALUES (20, 'Milano', 'Milano', 'MI', '20100', '02', '030201', 1, 3, NULL);"
-    "INSERT INTO tab_comuni VALUES (99, NULL, 'Ignota', 'XX', '99999', '0999', NULL, 0, NULL, NULL);"
-    "INSERT INTO tab_comuni VALUES (9033, 'Francia', 'Europa', NULL, NULL, '0033', 'Z110', 2, NULL, 'FRA');"
-    "INSERT INTO tab_comuni VALUES (9034, 'Svizzera', 'Europa', NULL, NULL, '0041', 'Z133', 2, NULL, 'CHE');"
-    "INSERT INTO tab_comuni VALUES (9035, 'Polonia', 'Europa', NULL, NULL, '0048', 'Z127', 2, NULL, 'POL');"
-    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 301)"
-    " INSERT INTO tab_comuni SELECT 999 + i, printf('Borgo %03d', i), 'Bari', 'BA',"
-    " CASE WHEN i <= 300 THEN '70000' ELSE '70001' END, '080', '160101', 0, 16, NULL FROM n;";
+inline constexpr const char* kFixtureRows
+    = "INSERT INTO tab_regioni VALUES (12, 'Lazio'), (8, 'Emilia-Romagna'), (3, 'Lombardia'), (9, 'Toscana'),"
+      " (16, 'Puglia');"
+      "INSERT INTO tab_comuni VALUES (1, 'Roma', 'Roma', 'RM', '00100', '06', '120201', 1, 12, NULL);"
+      "INSERT INTO tab_comuni VALUES (7, 'Forlì', 'Forlì-Cesena', 'FC', '47121', '0543', '080102', 1, 8, NULL);"
+      "INSERT INTO tab_comuni VALUES (12, 'Pomarance', 'Pisa', 'PI', '56045', '0588', '090501', 0, 9, NULL);"
+      "INSERT INTO tab_comuni VALUES (13, 'Pomaretto', 'Torino', 'TO', '10063', '0121', '010301', NULL, NULL, NULL);"
+      "INSERT INTO tab_comuni VALUES (14, 'Pombia', 'Novara', 'NO', '28050', '0321', '010213', 0, 1, NULL);"
+      "INSERT INTO tab_comuni VALUES (15, 'Sant''Angelo Lodigiano', 'Lodi', 'LO', '26866', '0371', '030321', 0, 3,"
+      " NULL);"
+      "INSERT INTO tab_comuni VALUES (16, 'Campione d''Italia', 'Como', 'CO', '22061', '004191', '030318', 0, 3, NULL);"
+      "INSERT INTO tab_comuni VALUES (20, 'Milano', 'Milano', 'MI', '20100', '02', '030201', 1, 3, NULL);"
+      "INSERT INTO tab_comuni VALUES (99, NULL, 'Ignota', 'XX', '99999', '0999', NULL, 0, NULL, NULL);"
+      "INSERT INTO tab_comuni VALUES (9033, 'Francia', 'Europa', NULL, NULL, '0033', 'Z110', 2, NULL, 'FRA');"
+      "INSERT INTO tab_comuni VALUES (9034, 'Svizzera', 'Europa', NULL, NULL, '0041', 'Z133', 2, NULL, 'CHE');"
+      "INSERT INTO tab_comuni VALUES (9035, 'Polonia', 'Europa', NULL, NULL, '0048', 'Z127', 2, NULL, 'POL');"
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 301)"
+      " INSERT INTO tab_comuni SELECT 999 + i, printf('Borgo %03d', i), 'Bari', 'BA',"
+      " CASE WHEN i <= 300 THEN '70000' ELSE '70001' END, '080', '160101', 0, 16, NULL FROM n;";
 
 // Rows with a name: what "*" finds.
 inline constexpr int kNamedRows = 8 + 3 + 301;
 
 // Milano's postal zones, for a gazetteer that keeps every CAP of a city.
-inline constexpr const char* kCapTableRows =
-    "CREATE TABLE tab_cap (idComuni INTEGER, codicecap TEXT);"
-    "INSERT INTO tab_cap VALUES (20, '20100'), (20, '20121'), (20, '20123'), (20, '20161'), (1, '00118');";
+inline constexpr const char* kCapTableRows
+    = "CREATE TABLE tab_cap (idComuni INTEGER, codicecap TEXT);"
+      "INSERT INTO tab_cap VALUES (20, '20100'), (20, '20121'), (20, '20123'), (20, '20161'), (1, '00118');";
 
 // Puts every shared variable back as the program starts with it: no
 // recordset, no database, no window, every count 0.

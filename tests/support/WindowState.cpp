@@ -29,14 +29,14 @@ WindowState stateOf(const frmCAP_PREF& window)
 
 char* toString(const WindowState& s)
 {
-    const QString text =
-        QStringLiteral("{Text1 %1 \"%2\", Label3 %3 \"%4\", lamp %5, list [%6] text \"%7\", DETTAGLI %8}")
-            .arg(QLatin1String(s.text1Shown ? "shown" : "hidden"), s.text1,
-                 QLatin1String(s.label3Shown ? "shown" : "hidden"), s.label3,
-                 QLatin1String(s.red ? (s.green ? "both" : "red") : (s.green ? "green" : "none")),
-                 s.entries.size() > 4 ? QString::number(s.entries.size()) + QLatin1String(" entries")
-                                      : s.entries.join(QLatin1Char('|')),
-                 s.comboText, QLatin1String(s.dettagliEnabled ? "enabled" : "disabled"));
+    const QString text
+        = QStringLiteral("{Text1 %1 \"%2\", Label3 %3 \"%4\", lamp %5, list [%6] text \"%7\", DETTAGLI %8}")
+              .arg(QLatin1String(s.text1Shown ? "shown" : "hidden"), s.text1,
+                   QLatin1String(s.label3Shown ? "shown" : "hidden"), s.label3,
+                   QLatin1String(s.red ? (s.green ? "both" : "red") : (s.green ? "green" : "none")),
+                   s.entries.size() > 4 ? QString::number(s.entries.size()) + QLatin1String(" entries")
+                                        : s.entries.join(QLatin1Char('|')),
+                   s.comboText, QLatin1String(s.dettagliEnabled ? "enabled" : "disabled"));
     return qstrdup(text.toUtf8().constData());
 }
 

@@ -29,22 +29,38 @@ void tst_AccessibleNames::names_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
-    QTest::newRow("comune field") << "txtfields(1)" << "Comune";
-    QTest::newRow("CAP field") << "txtfields(2)" << "CAP";
-    QTest::newRow("prefix field") << "txtfields(3)" << "Prefisso";
-    QTest::newRow("comune search") << "Command3" << "Cerca per comune";
-    QTest::newRow("CAP search") << "Command4" << "Cerca per CAP";
-    QTest::newRow("prefix search") << "Command5" << "Cerca per prefisso";
-    QTest::newRow("result list") << "Combo1" << "Risultati";
-    QTest::newRow("details button") << "Command6" << "Dettagli";
-    QTest::newRow("message text") << "Text1" << "Messaggi";
-    QTest::newRow("red lamp") << "Picture1" << "esito: nessun risultato";
-    QTest::newRow("green lamp") << "Picture2" << "esito: risultati trovati";
-    QTest::newRow("logo") << "Picture5" << "tarvosil 2";
-    QTest::newRow("clear") << "Command7" << "Azzera";
-    QTest::newRow("about") << "Command1" << "Informazioni sul programma";
-    QTest::newRow("help") << "Command2" << "Aiuto";
-    QTest::newRow("exit") << "Commandesci" << "Esci";
+    QTest::newRow("comune field") << "txtfields(1)"
+                                  << "Comune";
+    QTest::newRow("CAP field") << "txtfields(2)"
+                               << "CAP";
+    QTest::newRow("prefix field") << "txtfields(3)"
+                                  << "Prefisso";
+    QTest::newRow("comune search") << "Command3"
+                                   << "Cerca per comune";
+    QTest::newRow("CAP search") << "Command4"
+                                << "Cerca per CAP";
+    QTest::newRow("prefix search") << "Command5"
+                                   << "Cerca per prefisso";
+    QTest::newRow("result list") << "Combo1"
+                                 << "Risultati";
+    QTest::newRow("details button") << "Command6"
+                                    << "Dettagli";
+    QTest::newRow("message text") << "Text1"
+                                  << "Messaggi";
+    QTest::newRow("red lamp") << "Picture1"
+                              << "esito: nessun risultato";
+    QTest::newRow("green lamp") << "Picture2"
+                                << "esito: risultati trovati";
+    QTest::newRow("logo") << "Picture5"
+                          << "tarvosil 2";
+    QTest::newRow("clear") << "Command7"
+                           << "Azzera";
+    QTest::newRow("about") << "Command1"
+                           << "Informazioni sul programma";
+    QTest::newRow("help") << "Command2"
+                          << "Aiuto";
+    QTest::newRow("exit") << "Commandesci"
+                          << "Esci";
 }
 
 void tst_AccessibleNames::names()

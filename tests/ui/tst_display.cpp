@@ -30,7 +30,11 @@ const QString kPrompt = QStringLiteral("Inserisci il comune!");
 // Records the window's display at given moments of a wait started now.
 class Observer final {
 public:
-    explicit Observer(frmCAP_PREF* window) : m_window(window) { m_clock.start(); }
+    explicit Observer(frmCAP_PREF* window)
+        : m_window(window)
+    {
+        m_clock.start();
+    }
 
     void at(int ms, std::function<void()> action = {})
     {
@@ -67,7 +71,9 @@ void pressDettagliWithEmptyList(frmCAP_PREF& window)
 // from the moment the last press arrived.
 class PressRecorder final : public QObject {
 public:
-    PressRecorder(QLineEdit* field, QPlainTextEdit* messages, int presses) : m_messages(messages), m_presses(presses)
+    PressRecorder(QLineEdit* field, QPlainTextEdit* messages, int presses)
+        : m_messages(messages)
+        , m_presses(presses)
     {
         field->installEventFilter(this);
         messages->installEventFilter(this);
@@ -274,8 +280,10 @@ void DisplayTest::heldEnterKeepsOneWait_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("failing search") << "qqqq" << "Nessun comune trovato con comune = 'qqqq', riprova!";
-    QTest::newRow("empty field, the prompt") << "" << "Inserisci il comune!";
+    QTest::newRow("failing search") << "qqqq"
+                                    << "Nessun comune trovato con comune = 'qqqq', riprova!";
+    QTest::newRow("empty field, the prompt") << ""
+                                             << "Inserisci il comune!";
 }
 
 void DisplayTest::heldEnterKeepsOneWait()
@@ -284,9 +292,9 @@ void DisplayTest::heldEnterKeepsOneWait()
     QFETCH(QString, message);
     QTemporaryDir dir;
     QString error;
-    QVERIFY2(testsupport::openGazetteer(dir.filePath(QStringLiteral("g.db")),
-                                   QStringLiteral("INSERT INTO tab_comuni (idComuni, ComuneoStato) VALUES (1, 'Roma');"),
-                                   &error),
+    QVERIFY2(testsupport::openGazetteer(
+                 dir.filePath(QStringLiteral("g.db")),
+                 QStringLiteral("INSERT INTO tab_comuni (idComuni, ComuneoStato) VALUES (1, 'Roma');"), &error),
              qPrintable(error));
     auto window = testsupport::showWindow();
     QLineEdit* field = window->txtfields[1];
@@ -296,8 +304,8 @@ void DisplayTest::heldEnterKeepsOneWait()
     constexpr int kPresses = 6000;
     PressRecorder presses(field, window->Text1, kPresses);
     for (int press = 0; press < kPresses; ++press) {
-        QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
-                                                         QStringLiteral("\r"), press > 0));
+        QCoreApplication::postEvent(
+            field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), press > 0));
     }
     QTRY_VERIFY_WITH_TIMEOUT(presses.count() == kPresses, 120000);
     QCOMPARE(presses.messageAtLastPress(), message);

@@ -29,8 +29,8 @@ const QString kPrompt = QStringLiteral("Inserisci il comune!");
 const QString kAlfa = QStringLiteral(
     "INSERT INTO tab_regioni VALUES (12, 'Lazio');"
     "INSERT INTO tab_comuni VALUES (1, 'Alfa', 'Roma', 'RM', '11111', '0999', '120201', 0, 12, NULL);");
-const QString kAlfaDetails = QStringLiteral(
-    "Comune di Alfa, Provincia di Roma (RM)  Regione: Lazio CAP: 11111 Prefisso telefonico: 0999  - Codice ASL: 120201");
+const QString kAlfaDetails = QStringLiteral("Comune di Alfa, Provincia di Roma (RM)  Regione: Lazio CAP: 11111 "
+                                            "Prefisso telefonico: 0999  - Codice ASL: 120201");
 
 } // namespace
 
@@ -63,10 +63,10 @@ void KeyboardTest::keys_data()
     QTest::addColumn<QString>("command"); // none, about, help, clear, exit, prompt, typed
 
     const Qt::KeyboardModifiers plain = Qt::NoModifier;
-    const auto row = [](const char* name, const char* focus, int key, Qt::KeyboardModifiers modifiers,
-                        const char* command) {
-        QTest::newRow(name) << QString::fromLatin1(focus) << key << modifiers << QString::fromLatin1(command);
-    };
+    const auto row
+        = [](const char* name, const char* focus, int key, Qt::KeyboardModifiers modifiers, const char* command) {
+              QTest::newRow(name) << QString::fromLatin1(focus) << key << modifiers << QString::fromLatin1(command);
+          };
     row("Enter on About", "Command1", Qt::Key_Return, plain, "about");
     row("Space on About", "Command1", Qt::Key_Space, plain, "about");
     row("keypad Enter on Aiuto", "Command2", Qt::Key_Enter, Qt::KeypadModifier, "help");
@@ -259,9 +259,12 @@ void KeyboardTest::searches_data()
     QTest::newRow("Enter in the comune field runs the comune search") << 1 << "Alfa" << QString();
     QTest::newRow("Enter in the CAP field runs the CAP search") << 2 << "11111" << QString();
     QTest::newRow("Enter in the prefix field runs the prefix search") << 3 << "0999" << QString();
-    QTest::newRow("RICERCA of the comune row runs the comune search") << 1 << "Alfa" << "Command3";
-    QTest::newRow("RICERCA of the CAP row runs the CAP search") << 2 << "11111" << "Command4";
-    QTest::newRow("RICERCA of the prefix row runs the prefix search") << 3 << "0999" << "Command5";
+    QTest::newRow("RICERCA of the comune row runs the comune search") << 1 << "Alfa"
+                                                                      << "Command3";
+    QTest::newRow("RICERCA of the CAP row runs the CAP search") << 2 << "11111"
+                                                                << "Command4";
+    QTest::newRow("RICERCA of the prefix row runs the prefix search") << 3 << "0999"
+                                                                      << "Command5";
 }
 
 void KeyboardTest::searches()

@@ -33,20 +33,21 @@ const QString kSerif = QStringLiteral("Liberation Serif");
 
 // Front to back: the upper layer, then the labels, each in the layout's order.
 const QStringList kFrontToBack{
-    QStringLiteral("Text1"), QStringLiteral("Combo1"), QStringLiteral("Command7"), QStringLiteral("Command3"),
-    QStringLiteral("txtfields(1)"), QStringLiteral("Command6"), QStringLiteral("txtfields(3)"),
-    QStringLiteral("Commandesci"), QStringLiteral("Command5"), QStringLiteral("Command4"), QStringLiteral("Command2"),
-    QStringLiteral("Command1"), QStringLiteral("Picture2"), QStringLiteral("Picture1"), QStringLiteral("txtfields(2)"),
-    QStringLiteral("Picture5"),
-    QStringLiteral("Label3"), QStringLiteral("Label2(0)"), QStringLiteral("Label2(4)"), QStringLiteral("Labelpref(0)"),
-    QStringLiteral("Labelpref(25)"), QStringLiteral("Labelpref(20)"), QStringLiteral("Labelpref(1)"),
-    QStringLiteral("Labelpref(6)"), QStringLiteral("Labelpref(3)"), QStringLiteral("Labelpref(4)"),
-    QStringLiteral("Label2(3)"), QStringLiteral("Label2(1)"), QStringLiteral("Label2(2)"), QStringLiteral("Label2(5)")};
+    QStringLiteral("Text1"),         QStringLiteral("Combo1"),       QStringLiteral("Command7"),
+    QStringLiteral("Command3"),      QStringLiteral("txtfields(1)"), QStringLiteral("Command6"),
+    QStringLiteral("txtfields(3)"),  QStringLiteral("Commandesci"),  QStringLiteral("Command5"),
+    QStringLiteral("Command4"),      QStringLiteral("Command2"),     QStringLiteral("Command1"),
+    QStringLiteral("Picture2"),      QStringLiteral("Picture1"),     QStringLiteral("txtfields(2)"),
+    QStringLiteral("Picture5"),      QStringLiteral("Label3"),       QStringLiteral("Label2(0)"),
+    QStringLiteral("Label2(4)"),     QStringLiteral("Labelpref(0)"), QStringLiteral("Labelpref(25)"),
+    QStringLiteral("Labelpref(20)"), QStringLiteral("Labelpref(1)"), QStringLiteral("Labelpref(6)"),
+    QStringLiteral("Labelpref(3)"),  QStringLiteral("Labelpref(4)"), QStringLiteral("Label2(3)"),
+    QStringLiteral("Label2(1)"),     QStringLiteral("Label2(2)"),    QStringLiteral("Label2(5)")};
 
 bool near(QRgb actual, QRgb expected, int tolerance)
 {
     return qAbs(qRed(actual) - qRed(expected)) <= tolerance && qAbs(qGreen(actual) - qGreen(expected)) <= tolerance
-        && qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
+           && qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
 }
 
 } // namespace
@@ -100,42 +101,70 @@ void LayoutTest::controls_data()
     const QColor windowColour = QApplication::palette().color(QPalette::Base);
     const QString none;
 
-    const auto row = [](const char* name, const char* kind, QRect geometry, const QString& caption, QColor back,
-                        QColor fore, const QString& family, qreal points, bool bold, bool italic, bool shown,
-                        bool focus) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QByteArray(kind) << geometry << caption << back << fore
-                            << family << points << bold << italic << shown << focus;
-    };
-    row("Text1", "QPlainTextEdit", pixels(360, 2160, 6015, 855), none, black, cyan, kSans, 9.75, false, false, false, true);
+    const auto row
+        = [](const char* name, const char* kind, QRect geometry, const QString& caption, QColor back, QColor fore,
+             const QString& family, qreal points, bool bold, bool italic, bool shown, bool focus) {
+              QTest::newRow(name) << QString::fromLatin1(name) << QByteArray(kind) << geometry << caption << back
+                                  << fore << family << points << bold << italic << shown << focus;
+          };
+    row("Text1", "QPlainTextEdit", pixels(360, 2160, 6015, 855), none, black, cyan, kSans, 9.75, false, false, false,
+        true);
     row("Combo1", "QComboBox", pixels(1440, 1680, 3495, 315), none, teal, cyan, kSans, 8.25, false, false, true, true);
-    row("Command7", "CommandButton", pixels(3360, 3120, 615, 255), "Azzera", system, system, kSans, 8.25, false, false, true, true);
-    row("Command3", "CommandButton", pixels(5040, 360, 1215, 255), "RICERCA", system, system, kSans, 8.25, false, false, true, true);
-    row("txtfields(1)", "QLineEdit", pixels(2640, 360, 2295, 315), none, QColor(0xC0, 0xFF, 0xFF), QColor(0x80, 0x00, 0x80), kSans, 8.25, false, false, true, true);
-    row("Command6", "CommandButton", pixels(5040, 1720, 1215, 255), "DETTAGLI", system, system, kSans, 8.25, false, false, true, true);
-    row("txtfields(3)", "QLineEdit", pixels(2640, 1080, 2295, 285), none, QColor(0xC0, 0xFF, 0xC0), QColor(0x00, 0x40, 0x00), kSans, 8.25, false, false, true, true);
-    row("Commandesci", "CommandButton", pixels(5520, 3120, 615, 255), "Esci", system, system, kSans, 8.25, false, false, true, true);
-    row("Command5", "CommandButton", pixels(5040, 1080, 1215, 255), "RICERCA", system, system, kSans, 8.25, false, false, true, true);
-    row("Command4", "CommandButton", pixels(5040, 720, 1215, 255), "RICERCA", system, system, kSans, 8.25, false, false, true, true);
-    row("Command2", "CommandButton", pixels(4800, 3120, 615, 255), "Aiuto", system, system, kSans, 8.25, false, false, true, true);
-    row("Command1", "CommandButton", pixels(4080, 3120, 615, 255), "About", system, system, kSans, 8.25, false, false, true, true);
-    row("Picture2", "PictureBox", pixels(720, 1080, 855, 375), none, windowColour, system, kSans, 8.25, false, false, false, true);
-    row("Picture1", "PictureBox", pixels(720, 1080, 855, 375), none, windowColour, system, kSans, 8.25, false, false, false, true);
-    row("txtfields(2)", "QLineEdit", pixels(2640, 720, 2295, 285), none, QColor(0xFF, 0xFF, 0xC0), QColor(0x80, 0x00, 0x80), kSans, 8.25, false, false, true, true);
-    row("Picture5", "PictureBox", pixels(120, 240, 1365, 615), none, teal, system, kSans, 8.25, false, false, true, true);
-    row("Label3", "QLabel", pixels(360, 2160, 6015, 855), none, system, QColor(0x00, 0xFF, 0x00), kSerif, 9.75, false, false, true, false);
-    row("Label2(0)", "QLabel", pixels(240, 1920, 6255, 1215), none, black, system, kSans, 8.25, false, false, true, false);
-    row("Label2(4)", "QLabel", pixels(240, 3120, 3015, 135), none, teal, system, kSans, 8.25, false, false, true, false);
-    row("Labelpref(0)", "QLabel", pixels(720, 120, 5775, 135), none, darkBlue, system, kSans, 8.25, false, false, true, false);
-    row("Labelpref(25)", "QLabel", pixels(1800, 1080, 4575, 255), "Prefisso", QColor(0x00, 0xC0, 0x00), black, kSans, 8.25, true, false, true, false);
-    row("Labelpref(20)", "QLabel", pixels(1800, 720, 4575, 255), "CAP", QColor(0xC0, 0xC0, 0x00), black, kSans, 8.25, true, false, true, false);
-    row("Labelpref(1)", "QLabel", pixels(1800, 360, 4575, 255), "Comune", QColor(0x00, 0xC0, 0xC0), black, kSans, 8.25, true, false, true, false);
-    row("Labelpref(6)", "QLabel", pixels(120, 1680, 6495, 315), "   Risultati", teal, cyan, kSans, 9.75, true, true, true, false);
-    row("Labelpref(3)", "QLabel", pixels(720, 1440, 5775, 135), none, darkBlue, system, kSans, 8.25, false, false, true, false);
-    row("Labelpref(4)", "QLabel", pixels(720, 240, 975, 1335), none, darkBlue, system, kSans, 8.25, false, false, true, false);
+    row("Command7", "CommandButton", pixels(3360, 3120, 615, 255), "Azzera", system, system, kSans, 8.25, false, false,
+        true, true);
+    row("Command3", "CommandButton", pixels(5040, 360, 1215, 255), "RICERCA", system, system, kSans, 8.25, false, false,
+        true, true);
+    row("txtfields(1)", "QLineEdit", pixels(2640, 360, 2295, 315), none, QColor(0xC0, 0xFF, 0xFF),
+        QColor(0x80, 0x00, 0x80), kSans, 8.25, false, false, true, true);
+    row("Command6", "CommandButton", pixels(5040, 1720, 1215, 255), "DETTAGLI", system, system, kSans, 8.25, false,
+        false, true, true);
+    row("txtfields(3)", "QLineEdit", pixels(2640, 1080, 2295, 285), none, QColor(0xC0, 0xFF, 0xC0),
+        QColor(0x00, 0x40, 0x00), kSans, 8.25, false, false, true, true);
+    row("Commandesci", "CommandButton", pixels(5520, 3120, 615, 255), "Esci", system, system, kSans, 8.25, false, false,
+        true, true);
+    row("Command5", "CommandButton", pixels(5040, 1080, 1215, 255), "RICERCA", system, system, kSans, 8.25, false,
+        false, true, true);
+    row("Command4", "CommandButton", pixels(5040, 720, 1215, 255), "RICERCA", system, system, kSans, 8.25, false, false,
+        true, true);
+    row("Command2", "CommandButton", pixels(4800, 3120, 615, 255), "Aiuto", system, system, kSans, 8.25, false, false,
+        true, true);
+    row("Command1", "CommandButton", pixels(4080, 3120, 615, 255), "About", system, system, kSans, 8.25, false, false,
+        true, true);
+    row("Picture2", "PictureBox", pixels(720, 1080, 855, 375), none, windowColour, system, kSans, 8.25, false, false,
+        false, true);
+    row("Picture1", "PictureBox", pixels(720, 1080, 855, 375), none, windowColour, system, kSans, 8.25, false, false,
+        false, true);
+    row("txtfields(2)", "QLineEdit", pixels(2640, 720, 2295, 285), none, QColor(0xFF, 0xFF, 0xC0),
+        QColor(0x80, 0x00, 0x80), kSans, 8.25, false, false, true, true);
+    row("Picture5", "PictureBox", pixels(120, 240, 1365, 615), none, teal, system, kSans, 8.25, false, false, true,
+        true);
+    row("Label3", "QLabel", pixels(360, 2160, 6015, 855), none, system, QColor(0x00, 0xFF, 0x00), kSerif, 9.75, false,
+        false, true, false);
+    row("Label2(0)", "QLabel", pixels(240, 1920, 6255, 1215), none, black, system, kSans, 8.25, false, false, true,
+        false);
+    row("Label2(4)", "QLabel", pixels(240, 3120, 3015, 135), none, teal, system, kSans, 8.25, false, false, true,
+        false);
+    row("Labelpref(0)", "QLabel", pixels(720, 120, 5775, 135), none, darkBlue, system, kSans, 8.25, false, false, true,
+        false);
+    row("Labelpref(25)", "QLabel", pixels(1800, 1080, 4575, 255), "Prefisso", QColor(0x00, 0xC0, 0x00), black, kSans,
+        8.25, true, false, true, false);
+    row("Labelpref(20)", "QLabel", pixels(1800, 720, 4575, 255), "CAP", QColor(0xC0, 0xC0, 0x00), black, kSans, 8.25,
+        true, false, true, false);
+    row("Labelpref(1)", "QLabel", pixels(1800, 360, 4575, 255), "Comune", QColor(0x00, 0xC0, 0xC0), black, kSans, 8.25,
+        true, false, true, false);
+    row("Labelpref(6)", "QLabel", pixels(120, 1680, 6495, 315), "   Risultati", teal, cyan, kSans, 9.75, true, true,
+        true, false);
+    row("Labelpref(3)", "QLabel", pixels(720, 1440, 5775, 135), none, darkBlue, system, kSans, 8.25, false, false, true,
+        false);
+    row("Labelpref(4)", "QLabel", pixels(720, 240, 975, 1335), none, darkBlue, system, kSans, 8.25, false, false, true,
+        false);
     row("Label2(3)", "QLabel", pixels(120, 720, 255, 2535), none, teal, system, kSans, 8.25, false, false, true, false);
-    row("Label2(1)", "QLabel", pixels(5640, 240, 855, 1335), none, darkBlue, system, kSans, 8.25, false, false, true, false);
-    row("Label2(2)", "QLabel", pixels(6240, 1800, 375, 1455), none, teal, system, kSans, 8.25, false, false, true, false);
-    row("Label2(5)", "QLabel", pixels(3240, 3120, 3015, 255), none, black, system, kSans, 8.25, false, false, true, false);
+    row("Label2(1)", "QLabel", pixels(5640, 240, 855, 1335), none, darkBlue, system, kSans, 8.25, false, false, true,
+        false);
+    row("Label2(2)", "QLabel", pixels(6240, 1800, 375, 1455), none, teal, system, kSans, 8.25, false, false, true,
+        false);
+    row("Label2(5)", "QLabel", pixels(3240, 3120, 3015, 255), none, black, system, kSans, 8.25, false, false, true,
+        false);
 }
 
 void LayoutTest::controls()
@@ -232,10 +261,13 @@ void LayoutTest::captionsFit()
         caption = qobject_cast<QLabel*>(widget)->text();
     }
     const QFontMetrics metrics(widget->font());
-    QVERIFY2(metrics.horizontalAdvance(caption) <= room.width(),
-             qPrintable(QStringLiteral("%1 px of text in %2 px").arg(metrics.horizontalAdvance(caption)).arg(room.width())));
-    QVERIFY2(metrics.ascent() + metrics.descent() <= room.height(),
-             qPrintable(QStringLiteral("%1 px of text in %2 px").arg(metrics.ascent() + metrics.descent()).arg(room.height())));
+    QVERIFY2(
+        metrics.horizontalAdvance(caption) <= room.width(),
+        qPrintable(QStringLiteral("%1 px of text in %2 px").arg(metrics.horizontalAdvance(caption)).arg(room.width())));
+    QVERIFY2(
+        metrics.ascent() + metrics.descent() <= room.height(),
+        qPrintable(
+            QStringLiteral("%1 px of text in %2 px").arg(metrics.ascent() + metrics.descent()).arg(room.height())));
 }
 
 void LayoutTest::stacking()

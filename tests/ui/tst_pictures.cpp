@@ -165,8 +165,8 @@ void tst_Pictures::sourceFiles()
         const QByteArray bytes = icon.readAll();
         // The directory entry, then the bitmap header: 8 bits per pixel, 256 colours.
         const auto word = [&bytes](int at) { return quint8(bytes.at(at)) | quint8(bytes.at(at + 1)) << 8; };
-        QCOMPARE(word(6 + 4), 1);  // planes
-        QCOMPARE(word(6 + 6), 8);  // bits per pixel
+        QCOMPARE(word(6 + 4), 1); // planes
+        QCOMPARE(word(6 + 6), 8); // bits per pixel
         QCOMPARE(word(22 + 14), 8);
         QCOMPARE(word(22 + 32), 256); // colours used
     }

@@ -35,18 +35,16 @@ void TabCycleTest::cycle_data()
     const QStringList none;
     QTest::newRow("forward round the empty window")
         << "txtfields(1)" << none << false
-        << QStringList{"Command1", "Command2", "Command4", "Command5", "Commandesci", "txtfields(3)", "Combo1",
-                       "Command3", "txtfields(2)", "Picture5", "Command7", "txtfields(1)"};
+        << QStringList{"Command1", "Command2", "Command4",     "Command5", "Commandesci", "txtfields(3)",
+                       "Combo1",   "Command3", "txtfields(2)", "Picture5", "Command7",    "txtfields(1)"};
     QTest::newRow("backward round the empty window")
         << "txtfields(1)" << none << true
-        << QStringList{"Command7", "Picture5", "txtfields(2)", "Command3", "Combo1", "txtfields(3)", "Commandesci",
-                       "Command5", "Command4", "Command2", "Command1", "txtfields(1)"};
-    QTest::newRow("forward through both lamps")
-        << "txtfields(1)" << QStringList{"Picture1", "Picture2"} << false
-        << QStringList{"Picture1", "Picture2", "Command1"};
-    QTest::newRow("backward through both lamps")
-        << "Command1" << QStringList{"Picture1", "Picture2"} << true
-        << QStringList{"Picture2", "Picture1", "txtfields(1)"};
+        << QStringList{"Command7",    "Picture5", "txtfields(2)", "Command3", "Combo1",   "txtfields(3)",
+                       "Commandesci", "Command5", "Command4",     "Command2", "Command1", "txtfields(1)"};
+    QTest::newRow("forward through both lamps") << "txtfields(1)" << QStringList{"Picture1", "Picture2"} << false
+                                                << QStringList{"Picture1", "Picture2", "Command1"};
+    QTest::newRow("backward through both lamps") << "Command1" << QStringList{"Picture1", "Picture2"} << true
+                                                 << QStringList{"Picture2", "Picture1", "txtfields(1)"};
     QTest::newRow("forward through the red lamp alone")
         << "txtfields(1)" << QStringList{"Picture1"} << false << QStringList{"Picture1", "Command1"};
     QTest::newRow("forward through the green lamp alone")

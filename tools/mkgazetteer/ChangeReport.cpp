@@ -6,15 +6,27 @@ namespace mkgazetteer {
 
 namespace {
 
-bool renamed(const ChangedComune& c) { return c.before.nome != c.after.nome; }
-bool renumbered(const ChangedComune& c) { return c.before.istat != c.after.istat; }
+bool renamed(const ChangedComune& c)
+{
+    return c.before.nome != c.after.nome;
+}
+bool renumbered(const ChangedComune& c)
+{
+    return c.before.istat != c.after.istat;
+}
 bool moved(const ChangedComune& c)
 {
     return c.before.provincia != c.after.provincia || c.before.sigla != c.after.sigla
-        || c.before.codiceRegione != c.after.codiceRegione;
+           || c.before.codiceRegione != c.after.codiceRegione;
 }
-bool capitalFlagChanged(const ChangedComune& c) { return c.before.capoluogo != c.after.capoluogo; }
-bool cadastralCodeChanged(const ChangedComune& c) { return c.before.codiceCatastale != c.after.codiceCatastale; }
+bool capitalFlagChanged(const ChangedComune& c)
+{
+    return c.before.capoluogo != c.after.capoluogo;
+}
+bool cadastralCodeChanged(const ChangedComune& c)
+{
+    return c.before.codiceCatastale != c.after.codiceCatastale;
+}
 
 // "Castegnero and Nanto", "A, B and C".
 QString namesInProse(const QStringList& names)
@@ -41,8 +53,7 @@ public:
     {
     }
 
-    template<typename Items, typename Line>
-    void section(const QString& title, const Items& items, Line line)
+    template <typename Items, typename Line> void section(const QString& title, const Items& items, Line line)
     {
         if (items.empty())
             return;
@@ -51,7 +62,7 @@ public:
             m_out << "  " << line(item) << '\n';
     }
 
-    template<typename Line>
+    template <typename Line>
     void changes(const QString& title, const std::vector<ChangedComune>& changed, bool (*applies)(const ChangedComune&),
                  Line line)
     {
@@ -101,33 +112,33 @@ QString changeReport(const ImportPlan& plan)
                  << "Summary: " << counts.added << " added, " << counts.removed << " removed, " << counts.renamed
                  << " renamed, " << counts.renumbered << " renumbered, " << counts.moved
                  << " moved to another province or region, " << counts.capitalFlag << " capital flags changed, "
-                 << counts.cadastralCode << " cadastral codes changed, " << counts.namesKept
-                 << " names kept, " << counts.regions << " regions changed, " << counts.toReview
-                 << " new comuni to review\n";
+                 << counts.cadastralCode << " cadastral codes changed, " << counts.namesKept << " names kept, "
+                 << counts.regions << " regions changed, " << counts.toReview << " new comuni to review\n";
 
     out.section(QStringLiteral("Mergers and splits:"), plan.replacements, [](const Replacement& r) {
         return QStringLiteral("%1 in place of %2").arg(namesInProse(r.added), namesInProse(r.removed));
     });
-    out.section(QStringLiteral("Added (a new number each; CAP, prefix and ASL code to review):"), plan.added,
-                [](const NewComune& n) {
-                    QString line = QStringLiteral("%1 %2 %3 %4").arg(n.row.id).arg(n.row.nome, codes(n.row), where(n.row));
-                    if (n.restored)
-                        line += QStringLiteral(": abolished before, takes back its number and its CAP, prefix and ASL code");
-                    if (!n.replaced.empty()) {
-                        QStringList names;
-                        for (const ComuneRow& r : n.replaced)
-                            names.append(QStringLiteral("%1 (id %2)").arg(r.nome).arg(r.id));
-                        line += QStringLiteral(": proposed CAP %1, all CAPs %2, prefix %3, ASL %4, from %5%6")
-                                    .arg(n.row.cap, n.row.capTutti, n.row.prefisso, n.row.codiceAsl,
-                                         namesInProse(names),
-                                         n.namedByMaintainer ? QStringLiteral(" (as named)") : QString());
-                    }
-                    for (const QString& doubt : n.review)
-                        line += QStringLiteral("; REVIEW: %1").arg(doubt);
-                    return line;
-                });
-    out.section(QStringLiteral("Removed (their numbers stay retired in comuni_soppressi.csv):"), plan.removed,
-                [](const ComuneRow& r) { return QStringLiteral("%1 %2 %3 %4").arg(r.id).arg(r.nome, codes(r), where(r)); });
+    out.section(
+        QStringLiteral("Added (a new number each; CAP, prefix and ASL code to review):"), plan.added,
+        [](const NewComune& n) {
+            QString line = QStringLiteral("%1 %2 %3 %4").arg(n.row.id).arg(n.row.nome, codes(n.row), where(n.row));
+            if (n.restored)
+                line += QStringLiteral(": abolished before, takes back its number and its CAP, prefix and ASL code");
+            if (!n.replaced.empty()) {
+                QStringList names;
+                for (const ComuneRow& r : n.replaced)
+                    names.append(QStringLiteral("%1 (id %2)").arg(r.nome).arg(r.id));
+                line += QStringLiteral(": proposed CAP %1, all CAPs %2, prefix %3, ASL %4, from %5%6")
+                            .arg(n.row.cap, n.row.capTutti, n.row.prefisso, n.row.codiceAsl, namesInProse(names),
+                                 n.namedByMaintainer ? QStringLiteral(" (as named)") : QString());
+            }
+            for (const QString& doubt : n.review)
+                line += QStringLiteral("; REVIEW: %1").arg(doubt);
+            return line;
+        });
+    out.section(
+        QStringLiteral("Removed (their numbers stay retired in comuni_soppressi.csv):"), plan.removed,
+        [](const ComuneRow& r) { return QStringLiteral("%1 %2 %3 %4").arg(r.id).arg(r.nome, codes(r), where(r)); });
     out.changes(QStringLiteral("Renamed:"), plan.changed, renamed, [](const ChangedComune& c) {
         return QStringLiteral("%1 %2 -> %3").arg(c.before.id).arg(c.before.nome, c.after.nome);
     });
@@ -139,10 +150,14 @@ QString changeReport(const ImportPlan& plan)
                 });
     out.changes(QStringLiteral("Moved to another province or region:"), plan.changed, moved,
                 [](const ChangedComune& c) {
-                    return QStringLiteral("%1 %2: %3 -> %4").arg(c.before.id).arg(c.after.nome, where(c.before), where(c.after));
+                    return QStringLiteral("%1 %2: %3 -> %4")
+                        .arg(c.before.id)
+                        .arg(c.after.nome, where(c.before), where(c.after));
                 });
     out.changes(QStringLiteral("Capital flag changed:"), plan.changed, capitalFlagChanged, [](const ChangedComune& c) {
-        return QStringLiteral("%1 %2: %3 -> %4").arg(c.before.id).arg(c.after.nome, c.before.capoluogo, c.after.capoluogo);
+        return QStringLiteral("%1 %2: %3 -> %4")
+            .arg(c.before.id)
+            .arg(c.after.nome, c.before.capoluogo, c.after.capoluogo);
     });
     out.changes(QStringLiteral("Cadastral code changed (matched by ISTAT code):"), plan.changed, cadastralCodeChanged,
                 [](const ChangedComune& c) {

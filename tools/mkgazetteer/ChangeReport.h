@@ -14,12 +14,12 @@ struct ChangeCounts {
     std::size_t removed = 0;
     std::size_t renamed = 0;
     std::size_t renumbered = 0;
-    std::size_t moved = 0;  // to another province or region
+    std::size_t moved = 0; // to another province or region
     std::size_t capitalFlag = 0;
     std::size_t cadastralCode = 0;
     std::size_t namesKept = 0;
     std::size_t regions = 0;
-    std::size_t toReview = 0;  // new comuni whose CAP, prefix or ASL needs a look
+    std::size_t toReview = 0; // new comuni whose CAP, prefix or ASL needs a look
 };
 
 ChangeCounts countChanges(const ImportPlan& plan);

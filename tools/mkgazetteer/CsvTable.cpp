@@ -64,10 +64,7 @@ public:
     }
 
 private:
-    char peek(qsizetype ahead = 0) const
-    {
-        return m_pos + ahead < m_bytes.size() ? m_bytes[m_pos + ahead] : '\0';
-    }
+    char peek(qsizetype ahead = 0) const { return m_pos + ahead < m_bytes.size() ? m_bytes[m_pos + ahead] : '\0'; }
 
     [[noreturn]] void fail(int line, const char* problem) const
     {
@@ -157,9 +154,9 @@ CsvTable CsvTable::parse(QByteArrayView bytes, const QString& fileName, char del
         CsvRecord record = parser.record();
         if (record.fields.size() != table.m_header.size()) {
             throw GeneratorError(fileName, record.line,
-                              QStringLiteral("wrong column count: %1 fields where the header has %2")
-                                  .arg(record.fields.size())
-                                  .arg(table.m_header.size()));
+                                 QStringLiteral("wrong column count: %1 fields where the header has %2")
+                                     .arg(record.fields.size())
+                                     .arg(table.m_header.size()));
         }
         table.m_records.push_back(std::move(record));
     }

@@ -13,7 +13,7 @@
 namespace mkgazetteer {
 
 struct CsvRecord {
-    int line = 0;  // where the record starts; a quoted line break makes it span more
+    int line = 0; // where the record starts; a quoted line break makes it span more
     QStringList fields;
 };
 

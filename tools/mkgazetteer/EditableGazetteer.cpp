@@ -11,11 +11,11 @@ namespace mkgazetteer {
 
 namespace {
 
-const QStringList kComuniColumns = {
-    QStringLiteral("id"),        QStringLiteral("istat"),     QStringLiteral("nome"),
-    QStringLiteral("provincia"), QStringLiteral("sigla"),     QStringLiteral("codice_regione"),
-    QStringLiteral("cap"),       QStringLiteral("cap_tutti"), QStringLiteral("prefisso"),
-    QStringLiteral("codice_asl"), QStringLiteral("capoluogo"), QStringLiteral("codice_catastale")};
+const QStringList kComuniColumns
+    = {QStringLiteral("id"),         QStringLiteral("istat"),     QStringLiteral("nome"),
+       QStringLiteral("provincia"),  QStringLiteral("sigla"),     QStringLiteral("codice_regione"),
+       QStringLiteral("cap"),        QStringLiteral("cap_tutti"), QStringLiteral("prefisso"),
+       QStringLiteral("codice_asl"), QStringLiteral("capoluogo"), QStringLiteral("codice_catastale")};
 
 class IdentifierRegister {
 public:
@@ -30,8 +30,9 @@ public:
         const QString where = QStringLiteral("%1:%2").arg(table.fileName()).arg(record.line);
         const auto [it, inserted] = m_seen.try_emplace(id, where);
         if (!inserted)
-            throw GeneratorError(table.fileName(), record.line,
-                                 QStringLiteral("duplicate identifier %1 (already used at %2)").arg(id).arg(it->second));
+            throw GeneratorError(
+                table.fileName(), record.line,
+                QStringLiteral("duplicate identifier %1 (already used at %2)").arg(id).arg(it->second));
         return id;
     }
 

@@ -14,7 +14,7 @@ namespace mkgazetteer {
 
 // One row of comuni.csv (or of comuni_soppressi.csv, which has its columns).
 struct ComuneRow {
-    int line = 0;  // in the file read; 0 for a row the import makes
+    int line = 0; // in the file read; 0 for a row the import makes
     std::int64_t id = 0;
     QString istat;
     QString nome;
@@ -33,7 +33,7 @@ struct EditableGazetteer {
     std::vector<ComuneRow> comuni;
     // Comuni that ISTAT abolished: their numbers stay theirs, never another's.
     std::vector<ComuneRow> soppressi;
-    std::map<QString, QString> regioni;  // region code to name
+    std::map<QString, QString> regioni; // region code to name
     // Comuni are numbered below the states, which share the numbering.
     std::int64_t firstStateId = 0;
 };

@@ -20,25 +20,24 @@ namespace mkgazetteer {
 
 namespace {
 
-constexpr const char* kSchema =
-    "CREATE TABLE tab_comuni ("
-    " idComuni INTEGER PRIMARY KEY, ComuneoStato TEXT, provinciaostato TEXT, taragoiso2 TEXT, codicecap TEXT,"
-    " prefisso TEXT, codiceASL TEXT, capoluogo INTEGER, codiceregione INTEGER, iso3 TEXT);"
-    "CREATE TABLE tab_regioni (CodiceRegione INTEGER PRIMARY KEY, nomeregione TEXT);"
-    "CREATE TABLE tab_cap (idComuni INTEGER NOT NULL, codicecap TEXT NOT NULL);";
+constexpr const char* kSchema
+    = "CREATE TABLE tab_comuni ("
+      " idComuni INTEGER PRIMARY KEY, ComuneoStato TEXT, provinciaostato TEXT, taragoiso2 TEXT, codicecap TEXT,"
+      " prefisso TEXT, codiceASL TEXT, capoluogo INTEGER, codiceregione INTEGER, iso3 TEXT);"
+      "CREATE TABLE tab_regioni (CodiceRegione INTEGER PRIMARY KEY, nomeregione TEXT);"
+      "CREATE TABLE tab_cap (idComuni INTEGER NOT NULL, codicecap TEXT NOT NULL);";
 
 // Built after the rows are in, so each index is written once, in order. The
 // expressions are those of the program's equality searches, word for word:
 // the planner uses an expression index only for the same expression.
-constexpr const char* kIndexes =
-    "CREATE INDEX tab_comuni_ComuneoStato ON tab_comuni (fold_case(ComuneoStato));"
-    "CREATE INDEX tab_comuni_codicecap ON tab_comuni (fold_case(codicecap));"
-    "CREATE INDEX tab_comuni_prefisso ON tab_comuni (fold_case(prefisso));"
-    "CREATE INDEX tab_cap_codicecap ON tab_cap (fold_case(codicecap));";
+constexpr const char* kIndexes = "CREATE INDEX tab_comuni_ComuneoStato ON tab_comuni (fold_case(ComuneoStato));"
+                                 "CREATE INDEX tab_comuni_codicecap ON tab_comuni (fold_case(codicecap));"
+                                 "CREATE INDEX tab_comuni_prefisso ON tab_comuni (fold_case(prefisso));"
+                                 "CREATE INDEX tab_cap_codicecap ON tab_cap (fold_case(codicecap));";
 
-constexpr const char* kInsertComune =
-    "INSERT INTO tab_comuni (idComuni, ComuneoStato, provinciaostato, taragoiso2, codicecap, prefisso, codiceASL,"
-    " capoluogo, codiceregione, iso3) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+constexpr const char* kInsertComune
+    = "INSERT INTO tab_comuni (idComuni, ComuneoStato, provinciaostato, taragoiso2, codicecap, prefisso, codiceASL,"
+      " capoluogo, codiceregione, iso3) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
 constexpr const char* kInsertRegione = "INSERT INTO tab_regioni (CodiceRegione, nomeregione) VALUES (?1, ?2)";
 constexpr const char* kInsertCap = "INSERT INTO tab_cap (idComuni, codicecap) VALUES (?1, ?2)";
 
@@ -86,8 +85,8 @@ public:
         : m_path(path)
     {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                       nullptr);
+        const int rc
+            = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         m_connection.reset(raw);
         check(rc);
         sqlite3_extended_result_codes(raw, 1);
@@ -113,8 +112,7 @@ public:
         return statement;
     }
 
-    template <std::size_t N>
-    void insert(sqlite3_stmt* statement, const std::array<FieldValue, N>& values)
+    template <std::size_t N> void insert(sqlite3_stmt* statement, const std::array<FieldValue, N>& values)
     {
         for (std::size_t i = 0; i < N; ++i)
             check(dao::bindValue(statement, static_cast<int>(i + 1), values[i]));
@@ -132,7 +130,6 @@ public:
     }
 
 private:
-
     void check(int rc)
     {
         if (rc == SQLITE_OK)
@@ -202,8 +199,9 @@ public:
         std::filesystem::rename(std::filesystem::path(m_path.toStdU16String()),
                                 std::filesystem::path(target.toStdU16String()), error);
         if (error)
-            throw GeneratorError(target, 0, QStringLiteral("cannot rename %1 into place: %2")
-                                                .arg(m_path, QString::fromLocal8Bit(error.message())));
+            throw GeneratorError(
+                target, 0,
+                QStringLiteral("cannot rename %1 into place: %2").arg(m_path, QString::fromLocal8Bit(error.message())));
         m_kept = true;
     }
 

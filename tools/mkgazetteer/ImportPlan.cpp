@@ -25,7 +25,8 @@ bool sameExceptLostLetters(const QString& ours, const QString& theirs)
 bool differs(const ComuneRow& a, const ComuneRow& b)
 {
     return a.istat != b.istat || a.nome != b.nome || a.provincia != b.provincia || a.sigla != b.sigla
-        || a.codiceRegione != b.codiceRegione || a.capoluogo != b.capoluogo || a.codiceCatastale != b.codiceCatastale;
+           || a.codiceRegione != b.codiceRegione || a.capoluogo != b.capoluogo
+           || a.codiceCatastale != b.codiceCatastale;
 }
 
 void takeIstatValues(ComuneRow& row, const IstatComune& comune)
@@ -125,8 +126,9 @@ NewComune newComune(const IstatComune& comune, const EditableGazetteer& gazettee
                     std::set<std::int64_t>& restoredIds)
 {
     NewComune result;
-    const auto soppresso = std::find_if(gazetteer.soppressi.begin(), gazetteer.soppressi.end(),
-                                        [&](const ComuneRow& row) { return row.codiceCatastale == comune.codiceCatastale; });
+    const auto soppresso
+        = std::find_if(gazetteer.soppressi.begin(), gazetteer.soppressi.end(),
+                       [&](const ComuneRow& row) { return row.codiceCatastale == comune.codiceCatastale; });
     if (soppresso != gazetteer.soppressi.end()) {
         // The same place by its cadastral code: it gets back its number and
         // what ISTAT does not hold.
@@ -153,8 +155,8 @@ NewComune newComune(const IstatComune& comune, const EditableGazetteer& gazettee
         replaced.push_back(&gazetteer.comuni[source]);
         result.replaced.push_back(gazetteer.comuni[source]);
         if (newComuniPerSource.at(source) > 1)
-            result.review.append(QStringLiteral("%1 is split: keep only this part's CAPs")
-                                     .arg(gazetteer.comuni[source].nome));
+            result.review.append(
+                QStringLiteral("%1 is split: keep only this part's CAPs").arg(gazetteer.comuni[source].nome));
     }
     const ProposedValues values = proposeValues(replaced);
     result.row.cap = values.cap;
@@ -177,8 +179,8 @@ ImportPlan planImport(const IstatList& list, const EditableGazetteer& gazetteer,
     plan.comuniBefore = gazetteer.comuni.size();
 
     const ComuniMatching matching = matchComuni(gazetteer.comuni, list.comuni);
-    const std::map<std::size_t, ReplacedComuni> sources =
-        findReplacedComuni(gazetteer.comuni, list.comuni, matching, named);
+    const std::map<std::size_t, ReplacedComuni> sources
+        = findReplacedComuni(gazetteer.comuni, list.comuni, matching, named);
     std::map<std::size_t, std::size_t> newComuniPerSource;
     for (const auto& [added, replaced] : sources) {
         for (const std::size_t source : replaced.ours)

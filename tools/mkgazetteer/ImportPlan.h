@@ -27,20 +27,20 @@ struct NewComune {
     ComuneRow row;
     std::vector<ComuneRow> replaced;
     bool namedByMaintainer = false;
-    bool restored = false;  // an abolished comune come back, under its old number
-    QStringList review;     // what the maintainer must check or supply
+    bool restored = false; // an abolished comune come back, under its old number
+    QStringList review; // what the maintainer must check or supply
 };
 
 // ISTAT's name had letters its file's encoding could not hold.
 struct KeptName {
     ComuneRow ours;
     QString theirs;
-    bool onlyLettersLost = false;  // the names agree wherever ISTAT's has no "?"
+    bool onlyLettersLost = false; // the names agree wherever ISTAT's has no "?"
 };
 
 struct RegionChange {
     QString code;
-    QString before;  // empty: a region new to the gazetteer
+    QString before; // empty: a region new to the gazetteer
     QString after;
 };
 
@@ -58,13 +58,13 @@ struct ImportPlan {
 
     std::vector<NewComune> added;
     std::vector<ComuneRow> removed;
-    std::vector<ChangedComune> changed;  // only those with a difference
+    std::vector<ChangedComune> changed; // only those with a difference
     std::vector<KeptName> keptNames;
     std::vector<RegionChange> regions;
     std::vector<Replacement> replacements;
 
     // The files as they are to be written.
-    std::vector<ComuneRow> comuni;  // in ISTAT-code order
+    std::vector<ComuneRow> comuni; // in ISTAT-code order
     std::vector<ComuneRow> soppressi;
     std::map<QString, QString> regioni;
 };

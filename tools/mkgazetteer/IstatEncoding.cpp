@@ -14,10 +14,10 @@ constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
 
 // Where Windows-1252 departs from Latin-1: 0x80 to 0x9F. Zero marks the five
 // bytes it leaves undefined.
-constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kWindows1252High
+    = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+       0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+       0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 bool isValidUtf8(QByteArrayView bytes)
 {
@@ -36,8 +36,7 @@ bool isAscii(QByteArrayView bytes)
 }
 
 // Calls `visit(line, bytes)` for each line, without its line feed.
-template<typename Visit>
-void forEachLine(QByteArrayView bytes, Visit visit)
+template <typename Visit> void forEachLine(QByteArrayView bytes, Visit visit)
 {
     int line = 1;
     for (qsizetype start = 0; start < bytes.size(); ++line) {
@@ -113,9 +112,9 @@ DecodedText decodeIstatText(QByteArrayView bytes, const QString& fileName)
             first = line;
     });
     if (firstUtf8Line > 0)
-        throw GeneratorError(fileName, firstUtf8Line,
-                             QStringLiteral("line is UTF-8 but line %1 is not: the file mixes encodings")
-                                 .arg(firstWindows1252Line));
+        throw GeneratorError(
+            fileName, firstUtf8Line,
+            QStringLiteral("line is UTF-8 but line %1 is not: the file mixes encodings").arg(firstWindows1252Line));
 
     return {decodeWindows1252(bytes, fileName).toUtf8(), TextEncoding::Windows1252};
 }

@@ -13,7 +13,7 @@ namespace mkgazetteer {
 enum class TextEncoding { Utf8, Utf8WithBom, Windows1252 };
 
 struct DecodedText {
-    QByteArray utf8;  // without a byte order mark
+    QByteArray utf8; // without a byte order mark
     TextEncoding encoding = TextEncoding::Utf8;
 };
 

@@ -13,7 +13,8 @@ namespace {
 // Header names as ISTAT writes them, blanks and line breaks reduced to one space.
 const QString kIstatCode = QStringLiteral("Codice Comune formato alfanumerico");
 const QString kName = QStringLiteral("Denominazione (Italiana e straniera)");
-const QString kProvince = QStringLiteral("Denominazione dell'Unità territoriale sovracomunale (valida a fini statistici)");
+const QString kProvince
+    = QStringLiteral("Denominazione dell'Unità territoriale sovracomunale (valida a fini statistici)");
 const QString kPlate = QStringLiteral("Sigla automobilistica");
 const QString kRegionCode = QStringLiteral("Codice Regione");
 const QString kRegionName = QStringLiteral("Denominazione Regione");
@@ -22,7 +23,7 @@ const QString kCadastralCode = QStringLiteral("Codice Catastale del comune");
 
 struct Column {
     const QString& name;
-    QRegularExpression format;  // empty: any text that is not blank
+    QRegularExpression format; // empty: any text that is not blank
     const char* description;
 };
 
@@ -78,7 +79,8 @@ public:
         c.sigla = value(record, m_plate, kPlate, m_twoLetters, "two capital letters");
         c.codiceRegione = value(record, m_regionCode, kRegionCode, m_twoDigits, "2 digits");
         c.capoluogo = value(record, m_capital, kCapital, m_flag, "0 or 1");
-        c.codiceCatastale = value(record, m_cadastral, kCadastralCode, m_cadastralFormat, "a capital letter and 3 digits");
+        c.codiceCatastale
+            = value(record, m_cadastral, kCadastralCode, m_cadastralFormat, "a capital letter and 3 digits");
         return c;
     }
 
@@ -91,8 +93,8 @@ public:
 
 private:
     // ISTAT pads some values with blanks (" 001 "); they carry no meaning.
-    QString value(const CsvRecord& record, qsizetype column, const QString& name,
-                  const QRegularExpression& format = {}, const char* description = nullptr) const
+    QString value(const CsvRecord& record, qsizetype column, const QString& name, const QRegularExpression& format = {},
+                  const char* description = nullptr) const
     {
         const QString text = record.fields[column].trimmed();
         if (text.isEmpty())
@@ -102,8 +104,7 @@ private:
                 fail(record.line, QStringLiteral("column \"%1\" holds a control character").arg(name));
         }
         if (description && !format.match(text).hasMatch())
-            fail(record.line,
-                 QStringLiteral("%1 \"%2\" is not %3").arg(name, text, QString::fromLatin1(description)));
+            fail(record.line, QStringLiteral("%1 \"%2\" is not %3").arg(name, text, QString::fromLatin1(description)));
         return text;
     }
 

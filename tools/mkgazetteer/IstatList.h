@@ -16,20 +16,20 @@ namespace mkgazetteer {
 // What ISTAT holds of a comune, as the gazetteer writes it.
 struct IstatComune {
     int line = 0;
-    QString istat;            // 6 digits
-    QString nome;             // Italian and other language, as ISTAT joins them
-    QString provincia;        // the supra-municipal unit's name
-    QString sigla;            // plate code
-    QString codiceRegione;    // 2 digits
-    QString capoluogo;        // "0" or "1"
-    QString codiceCatastale;  // a letter and 3 digits
+    QString istat; // 6 digits
+    QString nome; // Italian and other language, as ISTAT joins them
+    QString provincia; // the supra-municipal unit's name
+    QString sigla; // plate code
+    QString codiceRegione; // 2 digits
+    QString capoluogo; // "0" or "1"
+    QString codiceCatastale; // a letter and 3 digits
 };
 
 struct IstatList {
     QString fileName;
     TextEncoding encoding = TextEncoding::Utf8;
     std::vector<IstatComune> comuni;
-    std::map<QString, QString> regioni;  // region code to name
+    std::map<QString, QString> regioni; // region code to name
 };
 
 // Throws GeneratorError naming the line and the problem: a missing column, a

@@ -12,15 +12,15 @@ namespace {
 const QString kOption = QStringLiteral("--replaces");
 
 // Words that many names share and so say nothing about descent.
-const std::set<QString> kCommonWords = {
-    QStringLiteral("alta"),   QStringLiteral("alto"),     QStringLiteral("bassa"),   QStringLiteral("basso"),
-    QStringLiteral("borgo"),  QStringLiteral("castel"),   QStringLiteral("castello"), QStringLiteral("della"),
-    QStringLiteral("delle"),  QStringLiteral("dello"),    QStringLiteral("degli"),   QStringLiteral("inferiore"),
-    QStringLiteral("lago"),   QStringLiteral("mare"),     QStringLiteral("marina"),  QStringLiteral("monte"),
-    QStringLiteral("nuova"),  QStringLiteral("nuovo"),    QStringLiteral("piano"),   QStringLiteral("ponte"),
-    QStringLiteral("porto"),  QStringLiteral("santa"),    QStringLiteral("santo"),   QStringLiteral("sopra"),
-    QStringLiteral("sotto"),  QStringLiteral("superiore"), QStringLiteral("terme"),  QStringLiteral("torre"),
-    QStringLiteral("valle"),  QStringLiteral("villa")};
+const std::set<QString> kCommonWords
+    = {QStringLiteral("alta"),  QStringLiteral("alto"),      QStringLiteral("bassa"),    QStringLiteral("basso"),
+       QStringLiteral("borgo"), QStringLiteral("castel"),    QStringLiteral("castello"), QStringLiteral("della"),
+       QStringLiteral("delle"), QStringLiteral("dello"),     QStringLiteral("degli"),    QStringLiteral("inferiore"),
+       QStringLiteral("lago"),  QStringLiteral("mare"),      QStringLiteral("marina"),   QStringLiteral("monte"),
+       QStringLiteral("nuova"), QStringLiteral("nuovo"),     QStringLiteral("piano"),    QStringLiteral("ponte"),
+       QStringLiteral("porto"), QStringLiteral("santa"),     QStringLiteral("santo"),    QStringLiteral("sopra"),
+       QStringLiteral("sotto"), QStringLiteral("superiore"), QStringLiteral("terme"),    QStringLiteral("torre"),
+       QStringLiteral("valle"), QStringLiteral("villa")};
 
 std::set<QString> significantWords(const QString& name)
 {
@@ -52,7 +52,7 @@ bool shareAWord(const QString& a, const QString& b)
 }
 
 // A comune named by its cadastral code, its ISTAT code or its name.
-template<typename Row, typename Codes>
+template <typename Row, typename Codes>
 std::vector<std::size_t> lookUp(const std::vector<Row>& rows, const QString& key, Codes codesOf)
 {
     std::vector<std::size_t> found;
@@ -100,19 +100,20 @@ NamedReplacement parseNamedReplacement(const QString& text)
 }
 
 std::map<std::size_t, ReplacedComuni> findReplacedComuni(const std::vector<ComuneRow>& ours,
-                                                          const std::vector<IstatComune>& theirs,
-                                                          const ComuniMatching& matching,
-                                                          const std::vector<NamedReplacement>& named)
+                                                         const std::vector<IstatComune>& theirs,
+                                                         const ComuniMatching& matching,
+                                                         const std::vector<NamedReplacement>& named)
 {
     std::map<std::size_t, ReplacedComuni> result;
 
     const auto theirCodes = [](const IstatComune& c) { return std::tuple(c.codiceCatastale, c.istat, c.nome); };
     const auto ourCodes = [](const ComuneRow& c) { return std::tuple(c.codiceCatastale, c.istat, c.nome); };
     for (const NamedReplacement& replacement : named) {
-        const std::size_t added = onlyOne(lookUp(theirs, replacement.added, theirCodes), replacement.added,
-                                          "the ISTAT file");
+        const std::size_t added
+            = onlyOne(lookUp(theirs, replacement.added, theirCodes), replacement.added, "the ISTAT file");
         if (matching.ours[added])
-            failOption(QStringLiteral("\"%1\" is no new comune: it is in the gazetteer already").arg(replacement.added));
+            failOption(
+                QStringLiteral("\"%1\" is no new comune: it is in the gazetteer already").arg(replacement.added));
         ReplacedComuni& sources = result[added];
         sources.namedByMaintainer = true;
         for (const QString& old : replacement.replaced) {

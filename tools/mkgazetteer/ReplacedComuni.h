@@ -29,7 +29,7 @@ struct NamedReplacement {
 NamedReplacement parseNamedReplacement(const QString& text);
 
 struct ReplacedComuni {
-    std::vector<std::size_t> ours;  // indexes of the gazetteer's comuni, most likely source first
+    std::vector<std::size_t> ours; // indexes of the gazetteer's comuni, most likely source first
     bool namedByMaintainer = false;
 };
 
@@ -37,16 +37,16 @@ struct ReplacedComuni {
 // comune that is not found, is ambiguous, or names a comune that is not new
 // throws GeneratorError.
 std::map<std::size_t, ReplacedComuni> findReplacedComuni(const std::vector<ComuneRow>& ours,
-                                                          const std::vector<IstatComune>& theirs,
-                                                          const ComuniMatching& matching,
-                                                          const std::vector<NamedReplacement>& named);
+                                                         const std::vector<IstatComune>& theirs,
+                                                         const ComuniMatching& matching,
+                                                         const std::vector<NamedReplacement>& named);
 
 struct ProposedValues {
     QString cap;
     QString capTutti;
     QString prefisso;
     QString codiceAsl;
-    QStringList doubts;  // where the replaced comuni disagree
+    QStringList doubts; // where the replaced comuni disagree
 };
 
 // The first comune's CAP, prefix and ASL code, and every CAP of them all.

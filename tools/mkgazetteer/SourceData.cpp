@@ -137,8 +137,8 @@ private:
 
 std::vector<Regione> readRegioni(const QString& directory)
 {
-    const CsvTable table =
-        readTable(directory, kRegioniFile, {QStringLiteral("codice_regione"), QStringLiteral("nome")});
+    const CsvTable table
+        = readTable(directory, kRegioniFile, {QStringLiteral("codice_regione"), QStringLiteral("nome")});
     std::vector<Regione> regioni;
     std::set<std::int64_t> seen;
     for (const CsvRecord& record : table.records()) {
@@ -181,11 +181,11 @@ QStringList readCapTutti(const Row& row)
 std::vector<Comune> readComuni(const QString& directory, Identifiers& identifiers, const std::vector<Regione>& regioni,
                                const std::set<QString>& aslCodes)
 {
-    const CsvTable table = readTable(directory, kComuniFile,
-                                     {QStringLiteral("id"), QStringLiteral("nome"), QStringLiteral("provincia"),
-                                      QStringLiteral("sigla"), QStringLiteral("codice_regione"), QStringLiteral("cap"),
-                                      QStringLiteral("cap_tutti"), QStringLiteral("prefisso"),
-                                      QStringLiteral("codice_asl"), QStringLiteral("capoluogo")});
+    const CsvTable table
+        = readTable(directory, kComuniFile,
+                    {QStringLiteral("id"), QStringLiteral("nome"), QStringLiteral("provincia"), QStringLiteral("sigla"),
+                     QStringLiteral("codice_regione"), QStringLiteral("cap"), QStringLiteral("cap_tutti"),
+                     QStringLiteral("prefisso"), QStringLiteral("codice_asl"), QStringLiteral("capoluogo")});
     std::set<std::int64_t> regionCodes;
     for (const Regione& regione : regioni)
         regionCodes.insert(regione.codice);
@@ -221,10 +221,10 @@ std::vector<Comune> readComuni(const QString& directory, Identifiers& identifier
 
 std::vector<Stato> readStati(const QString& directory, Identifiers& identifiers)
 {
-    const CsvTable table = readTable(directory, kStatiFile,
-                                     {QStringLiteral("id"), QStringLiteral("nome"), QStringLiteral("area"),
-                                      QStringLiteral("iso2"), QStringLiteral("iso3"),
-                                      QStringLiteral("codice_catastale"), QStringLiteral("prefisso")});
+    const CsvTable table
+        = readTable(directory, kStatiFile,
+                    {QStringLiteral("id"), QStringLiteral("nome"), QStringLiteral("area"), QStringLiteral("iso2"),
+                     QStringLiteral("iso3"), QStringLiteral("codice_catastale"), QStringLiteral("prefisso")});
     std::vector<Stato> stati;
     stati.reserve(table.records().size());
     for (const CsvRecord& record : table.records()) {

@@ -23,7 +23,7 @@ struct Comune {
     QString sigla;
     std::int64_t codiceRegione = 0;
     QString cap;
-    QStringList capTutti;  // without repeats, in the source's order
+    QStringList capTutti; // without repeats, in the source's order
     QString prefisso;
     QString codiceAsl;
     int capoluogo = 0;

@@ -57,9 +57,9 @@ int main(int argc, char* argv[])
     try {
         const mkgazetteer::SourceData data = mkgazetteer::readSourceData(directory);
         mkgazetteer::writeGazetteerFile(data, output);
-        const auto caps = std::accumulate(
-            data.comuni.begin(), data.comuni.end(), qsizetype{0},
-            [](qsizetype sum, const mkgazetteer::Comune& c) { return sum + c.capTutti.size(); });
+        const auto caps
+            = std::accumulate(data.comuni.begin(), data.comuni.end(), qsizetype{0},
+                              [](qsizetype sum, const mkgazetteer::Comune& c) { return sum + c.capTutti.size(); });
         report(stdout, QStringLiteral("%1: %2 comuni, %3 states, %4 regions, %5 CAPs")
                            .arg(output)
                            .arg(data.comuni.size())
