@@ -22,10 +22,13 @@
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
 
-#include <chrono>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+
+#include <unistd.h>
 
 namespace driver {
 
@@ -37,7 +40,7 @@ const QEvent::Type kInputEvent = static_cast<QEvent::Type>(QEvent::registerEvent
 constexpr std::size_t kRecentActions = 300;
 constexpr int kSettleRounds = 3;
 constexpr int kEndWatchdogMs = 10000;
-constexpr auto kNoProgressLimit = std::chrono::seconds(180);
+constexpr unsigned kNoProgressSeconds = 180;
 
 struct StepEvent final : QEvent {
     StepEvent(int phase, int round, std::uint64_t generation)
@@ -50,6 +53,29 @@ struct StepEvent final : QEvent {
     std::int64_t postedNs = 0;
     std::int64_t queuedNs = 0;
 };
+
+std::atomic<long long> g_lastAction{0};
+
+void writeNumber(long long number)
+{
+    char digits[24];
+    int length = 0;
+    do {
+        digits[sizeof digits - 1 - length++] = char('0' + number % 10);
+        number /= 10;
+    } while (number > 0 && length < 20);
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, digits + sizeof digits - length, std::size_t(length));
+}
+
+void onNoProgress(int)
+{
+    const char opening[] = "action-driver: FAULT: no event handled for a long time after action #";
+    const char closing[] = "; replay the seed up to it with --replay\n";
+    [[maybe_unused]] auto written = ::write(STDERR_FILENO, opening, sizeof opening - 1);
+    writeNumber(g_lastAction.load());
+    written = ::write(STDERR_FILENO, closing, sizeof closing - 1);
+    std::abort();
+}
 
 // Nanoseconds this thread has spent ready to run while other processes had
 // the processor. A probe's delay does not count them: on a busy machine they
@@ -107,12 +133,7 @@ ActionDriver::ActionDriver(const Options& options, Vocabulary vocabulary)
             [this] { fail(QStringLiteral("the program did not end %1 ms after Esci or the close box").arg(kEndWatchdogMs)); });
 }
 
-ActionDriver::~ActionDriver()
-{
-    m_stopWatchdog = true;
-    if (m_watchdog.joinable())
-        m_watchdog.join();
-}
+ActionDriver::~ActionDriver() = default;
 
 int ActionDriver::run()
 {
@@ -125,29 +146,11 @@ int ActionDriver::run()
     m_gazetteerSize = info.size();
     m_gazetteerModified = info.lastModified();
 
-    m_watchdog = std::thread([this] {
-        std::int64_t seen = -1;
-        auto since = std::chrono::steady_clock::now();
-        while (!m_stopWatchdog) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            const std::int64_t now = m_progress;
-            if (now != seen) {
-                seen = now;
-                since = std::chrono::steady_clock::now();
-            } else if (std::chrono::steady_clock::now() - since > kNoProgressLimit) {
-                std::fprintf(stderr,
-                             "action-driver: FAULT: no event handled for %lld s after action #%lld (seed %llu); "
-                             "replay with --seed %llu --actions %lld --replay\n",
-                             static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kNoProgressLimit).count()),
-                             static_cast<long long>(m_actionCount.load()),
-                             static_cast<unsigned long long>(m_options.seed),
-                             static_cast<unsigned long long>(m_options.seed),
-                             static_cast<long long>(m_actionCount.load()));
-                std::fflush(stderr);
-                std::abort();
-            }
-        }
-    });
+    // A hang stops the event loop and every timer with it: an alarm ends the
+    // process then. (A watchdog thread would do too, but a thread here upsets
+    // the leak checker's walk of thread-local storage at exit.)
+    std::signal(SIGALRM, &onNoProgress);
+    armWatchdog();
 
     while (!m_finished) {
         ++m_generation;
@@ -186,6 +189,7 @@ int ActionDriver::run()
             fail(QStringLiteral("the program ended, but neither Esci nor the close box was pressed"));
         checkGazetteer(true);
     }
+    alarm(0);
     printSummary();
     return 0;
 }
@@ -200,9 +204,17 @@ void ActionDriver::postStep(Phase phase, int round)
     QCoreApplication::postEvent(this, event);
 }
 
+void ActionDriver::armWatchdog()
+{
+    alarm(kNoProgressSeconds);
+}
+
 void ActionDriver::customEvent(QEvent* event)
 {
-    ++m_progress;
+    // Re-armed now and then, not at every event: a system call each time
+    // would slow the held keys down.
+    if (++m_progress % 64 == 0)
+        armWatchdog();
     ++m_stepsRun;
     if (event->type() == kInputEvent) {
         deliver(*static_cast<InputEvent*>(event));
@@ -313,12 +325,14 @@ void ActionDriver::act()
     const bool last = timeIsUp();
     const Action action = last ? m_generator.ending() : m_generator.next();
     ++m_actionCount;
+    g_lastAction = m_actionCount;
+    armWatchdog();
     ++m_actionsSinceStart;
-    m_recent.push_back(QStringLiteral("#%1 %2").arg(m_actionCount.load()).arg(action.describe()));
+    m_recent.push_back(QStringLiteral("#%1 %2").arg(m_actionCount).arg(action.describe()));
     if (m_recent.size() > kRecentActions)
         m_recent.pop_front();
     if (m_options.replay) {
-        std::printf("#%lld %s\n", static_cast<long long>(m_actionCount.load()), qPrintable(action.describe()));
+        std::printf("#%lld %s\n", static_cast<long long>(m_actionCount), qPrintable(action.describe()));
         std::fflush(stdout);
     }
     if (m_options.progressEvery > 0 && m_actionCount % m_options.progressEvery == 0)
@@ -636,7 +650,7 @@ void ActionDriver::checkGazetteer(bool full)
 void ActionDriver::fail(const QString& what, const QString& detail)
 {
     std::fprintf(stderr, "action-driver: FAULT after action #%lld (seed %llu): %s\n",
-                 static_cast<long long>(m_actionCount.load()), static_cast<unsigned long long>(m_options.seed),
+                 static_cast<long long>(m_actionCount), static_cast<unsigned long long>(m_options.seed),
                  qPrintable(what));
     if (!detail.isEmpty())
         std::fprintf(stderr, "  the window: %s\n", qPrintable(detail));
@@ -646,7 +660,7 @@ void ActionDriver::fail(const QString& what, const QString& detail)
         std::fprintf(stderr, "    %s\n", qPrintable(line));
     // The run's last action is its ending: one more replays every action up to this one.
     std::fprintf(stderr, "  replay: action_driver --seed %llu --actions %lld --replay\n",
-                 static_cast<unsigned long long>(m_options.seed), static_cast<long long>(m_actionCount.load() + 1));
+                 static_cast<unsigned long long>(m_options.seed), static_cast<long long>(m_actionCount + 1));
     std::fflush(stderr);
     std::fflush(stdout);
     std::_Exit(1);
@@ -659,7 +673,7 @@ void ActionDriver::printSummary() const
         seen << QStringLiteral("%1 %2").arg(situationName(situation)).arg(count);
     std::printf("action-driver: seed %llu: %lld actions in %.1f s, %d program runs, %lld input events, "
                 "longest wait for a posted event %.1f ms; situations seen: %s\n",
-                static_cast<unsigned long long>(m_options.seed), static_cast<long long>(m_actionCount.load()),
+                static_cast<unsigned long long>(m_options.seed), static_cast<long long>(m_actionCount),
                 double(m_clock.elapsed()) / 1000.0, m_programRuns, static_cast<long long>(m_inputEvents),
                 double(m_maxLatencyNs) / 1e6, qPrintable(seen.join(QStringLiteral(", "))));
     std::fflush(stdout);

@@ -23,12 +23,10 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
-#include <thread>
 
 class frmCAP_PREF;
 class QWindow;
@@ -89,6 +87,8 @@ private:
     bool timeIsUp() const;
     [[noreturn]] void fail(const QString& what, const QString& detail = {});
     void printSummary() const;
+    // Ends the process if the program stops handling events for minutes.
+    static void armWatchdog();
 
     Options m_options;
     ActionGenerator m_generator;
@@ -120,16 +120,13 @@ private:
     std::int64_t m_actionsSinceStart = 0;
 
     // Figures for the report.
-    std::atomic<std::int64_t> m_actionCount{0};
+    std::int64_t m_actionCount = 0;
     std::int64_t m_inputEvents = 0;
     std::int64_t m_maxLatencyNs = 0;
     int m_programRuns = 0;
     std::map<Situation, std::int64_t> m_situationsSeen;
 
-    // Ends the process if the program stops answering altogether.
-    std::atomic<std::int64_t> m_progress{0};
-    std::atomic<bool> m_stopWatchdog{false};
-    std::thread m_watchdog;
+    std::int64_t m_progress = 0;
 };
 
 } // namespace driver
