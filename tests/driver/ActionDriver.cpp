@@ -234,9 +234,6 @@ void ActionDriver::customEvent(QEvent* event)
         else
             check();
         break;
-    case Phase::Check:
-        check();
-        break;
     case Phase::Probe:
         probeArrived(step->postedNs, step->queuedNs);
         break;

@@ -61,7 +61,7 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
-    enum class Phase { Settle, Check, Probe };
+    enum class Phase { Settle, Probe };
 
     void postStep(Phase phase, int round = 0);
     void act();
