@@ -1,6 +1,7 @@
 #include "tests/driver/ActionDriver.h"
 
 #include "app/Module1Main.h"
+#include "tests/driver/EventTiming.h"
 #include "tests/driver/ProgramStart.h"
 #include "tests/support/FileState.h"
 #include "ui/CommandButton.h"
@@ -24,6 +25,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -31,6 +33,14 @@
 #include <unistd.h>
 
 namespace driver {
+
+// Nanoseconds this thread has run, and has spent ready to run while other
+// processes had the processor. A probe's delay does not count the second:
+// on a busy machine it says nothing about the program.
+struct ThreadTimes {
+    std::int64_t running = 0;
+    std::int64_t queued = 0;
+};
 
 namespace {
 
@@ -51,7 +61,7 @@ struct StepEvent final : QEvent {
     int round;
     std::uint64_t generation;
     std::int64_t postedNs = 0;
-    std::int64_t queuedNs = 0;
+    ThreadTimes times;
 };
 
 std::atomic<long long> g_lastAction{0};
@@ -77,19 +87,27 @@ void onNoProgress(int)
     std::abort();
 }
 
-// Nanoseconds this thread has spent ready to run while other processes had
-// the processor. A probe's delay does not count them: on a busy machine they
-// say nothing about the program.
-std::int64_t timeQueuedBehindOthers()
+ThreadTimes threadTimes()
 {
+    ThreadTimes times;
+    // The kernel's own count of the running time lags by up to a tick.
+    timespec cpu{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu) == 0)
+        times.running = std::int64_t(cpu.tv_sec) * 1000000000 + cpu.tv_nsec;
     std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r");
     if (!file)
-        return 0;
+        return times;
     unsigned long long running = 0;
     unsigned long long queued = 0;
-    const int read = std::fscanf(file, "%llu %llu", &running, &queued);
+    if (std::fscanf(file, "%llu %llu", &running, &queued) == 2)
+        times.queued = static_cast<std::int64_t>(queued);
     std::fclose(file);
-    return read == 2 ? static_cast<std::int64_t>(queued) : 0;
+    return times;
+}
+
+TimedApplication& application()
+{
+    return *static_cast<TimedApplication*>(QCoreApplication::instance());
 }
 
 QString gazetteerPath()
@@ -199,7 +217,8 @@ void ActionDriver::postStep(Phase phase, int round)
     auto* event = new StepEvent(static_cast<int>(phase), round, m_generation);
     if (phase == Phase::Probe) {
         event->postedNs = m_clock.nsecsElapsed();
-        event->queuedNs = timeQueuedBehindOthers();
+        event->times = threadTimes();
+        application().startWatching();
     }
     QCoreApplication::postEvent(this, event);
 }
@@ -235,7 +254,7 @@ void ActionDriver::customEvent(QEvent* event)
             check();
         break;
     case Phase::Probe:
-        probeArrived(step->postedNs, step->queuedNs);
+        probeArrived(step->postedNs, step->times);
         break;
     }
 }
@@ -299,14 +318,25 @@ void ActionDriver::check()
     postStep(Phase::Probe);
 }
 
-void ActionDriver::probeArrived(std::int64_t postedNs, std::int64_t queuedNs)
+void ActionDriver::probeArrived(std::int64_t postedNs, const ThreadTimes& then)
 {
-    const std::int64_t delay = m_clock.nsecsElapsed() - postedNs - (timeQueuedBehindOthers() - queuedNs);
+    const ThreadTimes times = threadTimes();
+    const std::int64_t delay = m_clock.nsecsElapsed() - postedNs - (times.queued - then.queued);
+    const std::int64_t ran = times.running - then.running;
+    const std::int64_t limit = std::int64_t(m_options.latencyMs) * 1000000;
     m_maxLatencyNs = std::max(m_maxLatencyNs, delay);
-    if (delay > std::int64_t(m_options.latencyMs) * 1000000)
-        fail(QStringLiteral("a posted event waited %1 ms to be handled%2")
+    m_maxBusyNs = std::max(m_maxBusyNs, ran);
+    // A virtual machine's host can stop it for a while without the machine
+    // knowing: then the thread neither ran nor waited in its queue. A late
+    // event counts against the program when its thread was busy for half
+    // the limit or more, or when it is so late that no such pause explains it.
+    if ((delay > limit && ran * 2 >= limit) || delay > 10 * limit)
+        fail(QStringLiteral("a posted event waited %1 ms to be handled%2 (the program ran %3 ms of it; "
+                            "the slowest event in between: %4)")
                  .arg(double(delay) / 1e6, 0, 'f', 1)
-                 .arg(waitRunning() ? QStringLiteral(" during a timed reset") : QString()));
+                 .arg(waitRunning() ? QStringLiteral(" during a timed reset") : QString())
+                 .arg(double(ran) / 1e6, 0, 'f', 1)
+                 .arg(application().slowestEvent()));
     act();
 }
 
@@ -526,6 +556,7 @@ void ActionDriver::deliver(const InputEvent& input)
     const int help = m_helpClicks;
     const int azzera = m_azzeraClicks;
     const std::int64_t steps = m_stepsRun;
+    const std::int64_t ranBefore = threadTimes().running;
 
     if (input.mouse) {
         if (!input.window)
@@ -541,6 +572,14 @@ void ActionDriver::deliver(const InputEvent& input)
             return;
         qt_handleKeyEvent(target, input.type, input.key, Qt::KeyboardModifiers(input.modifiers), input.text,
                           input.autorepeat);
+    }
+    // How long the program took over one key or click, unless it waited.
+    if (steps == m_stepsRun) {
+        const std::int64_t ran = threadTimes().running - ranBefore;
+        if (ran > m_slowestInputNs) {
+            m_slowestInputNs = ran;
+            m_slowestInputAction = input.action;
+        }
     }
     // Other events were handled meanwhile, inside a wait, or the program has
     // ended: what the window shows is no longer this event's doing alone.
@@ -669,10 +708,13 @@ void ActionDriver::printSummary() const
     for (const auto& [situation, count] : m_situationsSeen)
         seen << QStringLiteral("%1 %2").arg(situationName(situation)).arg(count);
     std::printf("action-driver: seed %llu: %lld actions in %.1f s, %d program runs, %lld input events, "
-                "longest wait for a posted event %.1f ms; situations seen: %s\n",
+                "longest wait for a posted event %.1f ms (the program busy for at most %.1f ms of one); "
+                "the longest key or click %.1f ms (action #%lld); situations seen: %s\n",
                 static_cast<unsigned long long>(m_options.seed), static_cast<long long>(m_actionCount),
                 double(m_clock.elapsed()) / 1000.0, m_programRuns, static_cast<long long>(m_inputEvents),
-                double(m_maxLatencyNs) / 1e6, qPrintable(seen.join(QStringLiteral(", "))));
+                double(m_maxLatencyNs) / 1e6, double(m_maxBusyNs) / 1e6,
+                double(m_slowestInputNs) / 1e6, static_cast<long long>(m_slowestInputAction),
+                qPrintable(seen.join(QStringLiteral(", "))));
     std::fflush(stdout);
 }
 

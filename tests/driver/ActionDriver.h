@@ -34,6 +34,7 @@ class QWindow;
 namespace driver {
 
 struct InputEvent;
+struct ThreadTimes;
 
 struct Options {
     std::uint64_t seed = 1;
@@ -66,7 +67,7 @@ private:
     void postStep(Phase phase, int round = 0);
     void act();
     void check();
-    void probeArrived(std::int64_t postedNs, std::int64_t queuedNs);
+    void probeArrived(std::int64_t postedNs, const ThreadTimes& then);
     void perform(const Action& action);
     void deliver(const InputEvent& input);
     void expectAfter(std::int64_t action, const Observation& before, int about, int help, int azzera);
@@ -123,6 +124,9 @@ private:
     std::int64_t m_actionCount = 0;
     std::int64_t m_inputEvents = 0;
     std::int64_t m_maxLatencyNs = 0;
+    std::int64_t m_maxBusyNs = 0;
+    std::int64_t m_slowestInputNs = 0; // processor time of one key or click
+    std::int64_t m_slowestInputAction = 0;
     int m_programRuns = 0;
     std::map<Situation, std::int64_t> m_situationsSeen;
 

@@ -5,6 +5,7 @@
 // fault it prints what failed, the window, the actions that led there and the
 // command that replays them, and exits with status 1.
 #include "tests/driver/ActionDriver.h"
+#include "tests/driver/EventTiming.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,7 +69,7 @@ int main(int argc, char* argv[])
     // The toolkit gets the program's name alone, as the program gives it.
     char* toolkitArguments[] = {argv[0], nullptr};
     int toolkitArgumentCount = 1;
-    QApplication application(toolkitArgumentCount, toolkitArguments);
+    driver::TimedApplication application(toolkitArgumentCount, toolkitArguments);
 
     QString error;
     const QString gazetteer = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("comuni1.MDB"));
