@@ -65,6 +65,14 @@ struct StepEvent final : QEvent {
 };
 
 std::atomic<long long> g_lastAction{0};
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+// Ctrl+C or a termination request ends a long run as its time would: the
+// next action is "Esci" or the close box, and the figures are printed.
+void onStopRequest(int)
+{
+    g_stopRequested = 1;
+}
 
 void writeNumber(long long number)
 {
@@ -168,6 +176,8 @@ int ActionDriver::run()
     // process then. (A watchdog thread would do too, but a thread here upsets
     // the leak checker's walk of thread-local storage at exit.)
     std::signal(SIGALRM, &onNoProgress);
+    std::signal(SIGINT, &onStopRequest);
+    std::signal(SIGTERM, &onStopRequest);
     armWatchdog();
 
     while (!m_finished) {
@@ -342,6 +352,8 @@ void ActionDriver::probeArrived(std::int64_t postedNs, const ThreadTimes& then)
 
 bool ActionDriver::timeIsUp() const
 {
+    if (g_stopRequested)
+        return true;
     if (m_options.actions >= 0 && m_actionCount + 1 >= m_options.actions)
         return true;
     return m_clock.elapsed() >= std::int64_t(m_options.seconds) * 1000;
