@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include <execinfo.h>
 #include <unistd.h>
 
 namespace driver {
@@ -300,9 +301,13 @@ void ActionDriver::check()
     QStringList& faults = verdict.faults;
     // One wait at a time: a timed message shown during a wait must not start
     // a wait inside it, or a held key would pile them up until the stack ends.
-    if (QThread::currentThread()->loopLevel() > 2)
+    if (QThread::currentThread()->loopLevel() > 2) {
         faults << QStringLiteral("timed resets wait inside each other (%1 event loops)")
                       .arg(QThread::currentThread()->loopLevel());
+        // Which loops: the stack says who started each of them.
+        void* frames[200];
+        backtrace_symbols_fd(frames, backtrace(frames, 200), STDERR_FILENO);
+    }
     if (m_firstCheck) {
         m_firstCheck = false;
         faults << faultsOfClearedWindow(now);

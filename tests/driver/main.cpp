@@ -1,4 +1,5 @@
 // action_driver [--seed N] [--actions N] [--seconds N] [--replay]
+//               (30 seconds by default; with --actions, until they are done)
 //               [--latency-ms N] [--hash-every N] [--progress N]
 // Drives the real program, started as its main() starts it, on the gazetteer
 // beside this executable. Exit status 0 when no fault was found; at the first
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -31,6 +33,7 @@ namespace {
 std::optional<driver::Options> parse(int argc, char* argv[])
 {
     driver::Options options;
+    bool secondsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--replay") {
@@ -47,8 +50,10 @@ std::optional<driver::Options> parse(int argc, char* argv[])
             options.seed = value;
         else if (option == "--actions")
             options.actions = static_cast<std::int64_t>(value);
-        else if (option == "--seconds")
+        else if (option == "--seconds") {
             options.seconds = static_cast<int>(value);
+            secondsGiven = true;
+        }
         else if (option == "--latency-ms")
             options.latencyMs = static_cast<int>(value);
         else if (option == "--hash-every")
@@ -58,6 +63,9 @@ std::optional<driver::Options> parse(int argc, char* argv[])
         else
             usage("an unknown option");
     }
+    // A replay of so many actions runs to its end, however long it takes.
+    if (options.actions >= 0 && !secondsGiven)
+        options.seconds = std::numeric_limits<int>::max() / 1000;
     return options;
 }
 
