@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
 #include <QThread>
 #include <QWindow>
 #include <QtTest/qtestkeyboard.h>
@@ -270,11 +272,29 @@ void ActionDriver::customEvent(QEvent* event)
     }
 }
 
-bool ActionDriver::waitRunning() const
+int ActionDriver::scrollBarMenusOpen()
+{
+    // A scroll bar's context menu ("Scroll here", "Top", ...) runs an event
+    // loop of its own while it is open; no other control here does.
+    int open = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const auto* menu = qobject_cast<QMenu*>(window);
+        if (menu && menu->isVisible() && qobject_cast<QScrollBar*>(menu->parentWidget()))
+            ++open;
+    }
+    return open;
+}
+
+int ActionDriver::waitLevels() const
 {
     // The program's own event loop is level 1; a timed reset runs its wait
     // in a loop of its own.
-    return QThread::currentThread()->loopLevel() > 1;
+    return QThread::currentThread()->loopLevel() - 1 - scrollBarMenusOpen();
+}
+
+bool ActionDriver::waitRunning() const
+{
+    return waitLevels() > 0;
 }
 
 Observation ActionDriver::observe() const
@@ -301,7 +321,9 @@ void ActionDriver::check()
     QStringList& faults = verdict.faults;
     // One wait at a time: a timed message shown during a wait must not start
     // a wait inside it, or a held key would pile them up until the stack ends.
-    if (QThread::currentThread()->loopLevel() > 2) {
+    // (Two, not one: a menu's loop is still on the stack for a moment after
+    // the menu has closed.)
+    if (waitLevels() > 2) {
         faults << QStringLiteral("timed resets wait inside each other (%1 event loops)")
                       .arg(QThread::currentThread()->loopLevel());
         // Which loops: the stack says who started each of them.
@@ -314,12 +336,16 @@ void ActionDriver::check()
         if (m_window->focusWidget() != m_window->txtfields[1])
             faults << QStringLiteral("the first view has not the comune field as its focus widget");
     }
+    // A wait below a scroll bar's menu does not end before the menu closes:
+    // the clearing comes only then.
     if (m_waitOutPending) {
         m_waitOutPending = false;
-        if (now.waitRunning)
-            faults << QStringLiteral("a timed reset still pending after more than two seconds without action");
-        if (m_waitRunningBeforeWaitOut)
-            faults << faultsOfClearedWindow(now);
+        if (scrollBarMenusOpen() == 0) {
+            if (now.waitRunning)
+                faults << QStringLiteral("a timed reset still pending after more than two seconds without action");
+            if (m_waitRunningBeforeWaitOut)
+                faults << faultsOfClearedWindow(now);
+        }
     }
     if (!faults.isEmpty())
         fail(faults.join(QStringLiteral("; ")), describe(now));

@@ -81,6 +81,9 @@ private:
     void closePopups();
 
     Observation observe() const;
+    static int scrollBarMenusOpen();
+    // Event loops of timed resets on the stack.
+    int waitLevels() const;
     bool waitRunning() const;
     // The window is there and shown (a minimised window is shown).
     bool programRunning() const;
