@@ -86,23 +86,43 @@ void frmCAP_PREF::tempo()
 
     const QPointer<frmCAP_PREF> window(this);
     m_waiting = true;
-    // A monotonic clock decides; the timer is only a wake-up call, so an early
-    // or stale one just starts a wait for what is left.
-    while (!m_resetDeadline.hasExpired()) {
-        QEventLoop wait;
-        const EndWaitWhenHidden endOnHide(this, &wait);
-        connect(this, &QObject::destroyed, &wait, &QEventLoop::quit);
-        QTimer::singleShot(int(m_resetDeadline.remainingTime()), Qt::PreciseTimer, &wait, &QEventLoop::quit);
+    QEventLoop wait;
+    // The timer clears the window itself, in whatever event loop runs when
+    // the deadline comes: a loop that the toolkit runs inside this wait (the
+    // context menu of a scroll bar) would otherwise hold the clearing back
+    // until it ended. A monotonic clock decides; a timer that comes before a
+    // deadline moved later just waits for what is left.
+    QTimer reset;
+    reset.setSingleShot(true);
+    reset.setTimerType(Qt::PreciseTimer);
+    connect(&reset, &QTimer::timeout, &wait, [this, &window, &wait, &reset] {
+        if (!window) {
+            wait.quit();
+            return;
+        }
+        if (!m_resetDeadline.hasExpired()) {
+            reset.start(int(m_resetDeadline.remainingTime()));
+            return;
+        }
+        wait.quit();
+        m_waiting = false;
+        // Closed meanwhile: the program is ending, and the window stays as it is.
+        if (isVisible()) {
+            pic_off();
+            pulisci();
+        }
+    });
+    const EndWaitWhenHidden endOnHide(this, &wait);
+    connect(this, &QObject::destroyed, &wait, &QEventLoop::quit);
+    reset.start(int(m_resetDeadline.remainingTime()));
+    while (m_waiting) {
         wait.exec();
         if (!window)
             return;
-        // Closed meanwhile: the program is ending, and the window stays as it is.
+        // Closed: the program is ending. Only minimised: wait on.
         if (!isVisible()) {
             m_waiting = false;
             return;
         }
     }
-    m_waiting = false;
-    pic_off();
-    pulisci();
 }

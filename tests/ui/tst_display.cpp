@@ -7,7 +7,9 @@
 #include "ui/FixedTexts.h"
 #include "ui/PictureBox.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -131,6 +133,7 @@ private slots:
     void closingDuringAWaitEndsIt_data();
     void closingDuringAWaitEndsIt();
     void destroyingTheWindowDuringAWait();
+    void clearedOnTimeWhileAScrollBarMenuIsOpen();
 };
 
 void DisplayTest::cleanup()
@@ -380,6 +383,42 @@ void DisplayTest::destroyingTheWindowDuringAWait()
     raw->non_trovato();
     QVERIFY(!window);
     QVERIFY2(clock.elapsed() < 1900, qPrintable(QString::number(clock.elapsed())));
+}
+
+// The context menu of a scroll bar runs an event loop of its own, inside the
+// wait when it is opened during one; the clearing must not wait for it to close.
+void DisplayTest::clearedOnTimeWhileAScrollBarMenuIsOpen()
+{
+    auto window = testsupport::showWindow();
+    QElapsedTimer clock;
+    bool menuOpen = false;
+    qint64 clearedAt = -1;
+    bool clearedWhileMenuOpen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, window.get(), [&] {
+        if (clearedAt < 0 && window->Text1->isHidden()) {
+            clearedAt = clock.elapsed();
+            clearedWhileMenuOpen = menuOpen;
+        }
+        if (clearedAt >= 0 || clock.elapsed() > 8000) {
+            if (QWidget* menu = QApplication::activePopupWidget())
+                menu->close();
+        }
+    });
+    QTimer::singleShot(300, window.get(), [&] {
+        poll.start(10);
+        QScrollBar* bar = window->Text1->verticalScrollBar();
+        QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
+        menuOpen = true;
+        QCoreApplication::sendEvent(bar, &open);
+        menuOpen = false;
+    });
+    clock.start();
+    window->Text1->setPlainText(kPrompt);
+    window->non_trovato();
+    QVERIFY2(clearedWhileMenuOpen, qPrintable(QStringLiteral("cleared after %1 ms, with the menu closed").arg(clearedAt)));
+    QVERIFY2(clearedAt >= 2000, qPrintable(QString::number(clearedAt)));
+    QCOMPARE(testsupport::displayOf(*window), testsupport::emptyDisplay());
 }
 
 QTEST_MAIN(DisplayTest)
