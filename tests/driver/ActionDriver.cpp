@@ -336,16 +336,14 @@ void ActionDriver::check()
         if (m_window->focusWidget() != m_window->txtfields[1])
             faults << QStringLiteral("the first view has not the comune field as its focus widget");
     }
-    // A wait below a scroll bar's menu does not end before the menu closes:
-    // the clearing comes only then.
+    // A wait's loop below a scroll bar's menu stays on the stack until the
+    // menu closes, though the window is cleared on time.
     if (m_waitOutPending) {
         m_waitOutPending = false;
-        if (scrollBarMenusOpen() == 0) {
-            if (now.waitRunning)
-                faults << QStringLiteral("a timed reset still pending after more than two seconds without action");
-            if (m_waitRunningBeforeWaitOut)
-                faults << faultsOfClearedWindow(now);
-        }
+        if (now.waitRunning && scrollBarMenusOpen() == 0)
+            faults << QStringLiteral("a timed reset still pending after more than two seconds without action");
+        if (m_waitRunningBeforeWaitOut)
+            faults << faultsOfClearedWindow(now);
     }
     if (!faults.isEmpty())
         fail(faults.join(QStringLiteral("; ")), describe(now));
