@@ -14,6 +14,7 @@
 // Like the program, which ends at its first error, an input stops at its
 // first error.
 #include "data/DaoError.h"
+#include "fuzz/OffscreenQt.h"
 #include "state/Module1.h"
 #include "tests/support/FileState.h"
 #include "ui/frmCAP_PREF.h"
@@ -144,13 +145,8 @@ Harness* harness = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Qt gets an argument list of its own; the fuzzer's options are not for it.
-    static int argc = 1;
-    static char name[] = "fuzz_gazetteer";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Both live until the process ends: Qt cannot be torn down from exit handlers.
-    new QApplication(argc, argv);
+    fuzzcheck::startOffscreenQt("fuzz_gazetteer");
+    // Lives until the process ends, like the application.
     harness = new Harness;
     return 0;
 }

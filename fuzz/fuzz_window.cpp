@@ -23,6 +23,7 @@
 // DETTAGLI with a text in the result list) and a text, read as UTF-8 or as
 // UTF-16 units.
 #include "data/SqlFunctions.h"
+#include "fuzz/OffscreenQt.h"
 #include "lookup/Summary.h"
 #include "state/Module1.h"
 #include "tests/support/FileState.h"
@@ -344,13 +345,8 @@ Harness* harness = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Qt gets an argument list of its own; the fuzzer's options are not for it.
-    static int argc = 1;
-    static char name[] = "fuzz_window";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Both live until the process ends: Qt cannot be torn down from exit handlers.
-    new QApplication(argc, argv);
+    fuzzcheck::startOffscreenQt("fuzz_window");
+    // Lives until the process ends, like the application.
     harness = new Harness;
     return 0;
 }

@@ -163,7 +163,7 @@ CsvTable CsvTable::parse(QByteArrayView bytes, const QString& fileName, char del
     return table;
 }
 
-CsvTable CsvTable::read(const QString& path)
+QByteArray CsvTable::readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -171,7 +171,12 @@ CsvTable CsvTable::read(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw GeneratorError(path, 0, QStringLiteral("cannot read: %1").arg(file.errorString()));
-    return parse(bytes, path);
+    return bytes;
+}
+
+CsvTable CsvTable::read(const QString& path)
+{
+    return parse(readFile(path), path);
 }
 
 qsizetype CsvTable::column(const QString& name) const

@@ -24,6 +24,9 @@ public:
     static CsvTable parse(QByteArrayView bytes, const QString& fileName, char delimiter = ',');
     static CsvTable read(const QString& path);
 
+    // The whole file at `path`; a file that cannot be read stops the run with its reason.
+    static QByteArray readFile(const QString& path);
+
     const QString& fileName() const noexcept { return m_fileName; }
     const QStringList& header() const noexcept { return m_header; }
     // The records after the header.

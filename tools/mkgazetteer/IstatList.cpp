@@ -180,13 +180,7 @@ IstatList parseIstatList(QByteArrayView bytes, const QString& fileName)
 
 IstatList readIstatList(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw GeneratorError(path, 0, QStringLiteral("cannot read: %1").arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw GeneratorError(path, 0, QStringLiteral("cannot read: %1").arg(file.errorString()));
-    return parseIstatList(bytes, path);
+    return parseIstatList(CsvTable::readFile(path), path);
 }
 
 bool hasUnencodableLetters(const QString& name)
