@@ -27,9 +27,9 @@
 
 #include <atomic>
 #include <csignal>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 
 #include <execinfo.h>
@@ -57,7 +57,10 @@ constexpr unsigned kNoProgressSeconds = 180;
 
 struct StepEvent final : QEvent {
     StepEvent(int phase, int round, std::uint64_t generation)
-        : QEvent(kStepEvent), phase(phase), round(round), generation(generation)
+        : QEvent(kStepEvent)
+        , phase(phase)
+        , round(round)
+        , generation(generation)
     {
     }
     int phase;
@@ -134,10 +137,13 @@ QString gazetteerPath()
 // message returns when the wait is over, and those after it are handled
 // inside that wait, as they would be.
 struct InputEvent final : QEvent {
-    InputEvent() : QEvent(kInputEvent) {}
+    InputEvent()
+        : QEvent(kInputEvent)
+    {
+    }
     std::uint64_t generation = 0;
-    std::int64_t action = 0;    // the number of the action it belongs to
-    bool ending = false;        // part of "Esci", which ends the program
+    std::int64_t action = 0; // the number of the action it belongs to
+    bool ending = false; // part of "Esci", which ends the program
     bool mouse = false;
     QEvent::Type type = QEvent::None;
     // Keys go to whatever has the keyboard when the event is delivered.
@@ -153,13 +159,15 @@ struct InputEvent final : QEvent {
 };
 
 ActionDriver::ActionDriver(const Options& options, Vocabulary vocabulary)
-    : m_options(options), m_generator(options.seed, std::move(vocabulary))
+    : m_options(options)
+    , m_generator(options.seed, std::move(vocabulary))
 {
     m_pauseTimer.setSingleShot(true);
     connect(&m_pauseTimer, &QTimer::timeout, this, [this] { postStep(Phase::Settle); });
     m_endWatchdog.setSingleShot(true);
-    connect(&m_endWatchdog, &QTimer::timeout, this,
-            [this] { fail(QStringLiteral("the program did not end %1 ms after Esci or the close box").arg(kEndWatchdogMs)); });
+    connect(&m_endWatchdog, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("the program did not end %1 ms after Esci or the close box").arg(kEndWatchdogMs));
+    });
 }
 
 ActionDriver::~ActionDriver() = default;
@@ -441,8 +449,8 @@ void ActionDriver::expectAfter(std::int64_t action, const Observation& before, i
         return;
     const Observation now = observe();
     QStringList faults;
-    const bool sameButton = presses == m_aboutClicks - about || presses == m_helpClicks - help
-        || presses == m_azzeraClicks - azzera;
+    const bool sameButton
+        = presses == m_aboutClicks - about || presses == m_helpClicks - help || presses == m_azzeraClicks - azzera;
     if (!sameButton)
         return; // two buttons in one action: only the general rules apply
     if (m_azzeraClicks != azzera) {
@@ -453,7 +461,8 @@ void ActionDriver::expectAfter(std::int64_t action, const Observation& before, i
         const Situation wanted = isAbout ? Situation::About : Situation::Help;
         if (verdict.situation != wanted)
             faults << QStringLiteral("%1 pressed, but the window shows: %2")
-                          .arg(isAbout ? QStringLiteral("About") : QStringLiteral("Aiuto"), situationName(verdict.situation));
+                          .arg(isAbout ? QStringLiteral("About") : QStringLiteral("Aiuto"),
+                               situationName(verdict.situation));
         if (now.shown.label3Shown)
             faults << QStringLiteral("Label3 left shown");
         if (now.shown.entries != before.shown.entries || now.shown.dettagliEnabled != before.shown.dettagliEnabled)
@@ -530,8 +539,8 @@ void ActionDriver::perform(const Action& action)
         const QRect rect = view->visualRect(index);
         if (rect.isEmpty())
             break;
-        click(view->window()->windowHandle(), view->viewport()->mapTo(view->window(), rect.center()),
-              Qt::LeftButton, false);
+        click(view->window()->windowHandle(), view->viewport()->mapTo(view->window(), rect.center()), Qt::LeftButton,
+              false);
         break;
     }
     case ActionKind::ClickInPopup: {
@@ -589,7 +598,8 @@ void ActionDriver::deliver(const InputEvent& input)
     ++m_inputEvents;
     // A release may press a button: what About, Aiuto and Azzera leave is
     // checked right after their handler has run.
-    const bool releases = input.type == QEvent::MouseButtonRelease || (input.type == QEvent::KeyRelease && !input.autorepeat);
+    const bool releases
+        = input.type == QEvent::MouseButtonRelease || (input.type == QEvent::KeyRelease && !input.autorepeat);
     std::optional<Observation> before;
     if (releases && !input.ending)
         before = observe();
@@ -753,9 +763,8 @@ void ActionDriver::printSummary() const
                 "the longest key or click %.1f ms (action #%lld); situations seen: %s\n",
                 static_cast<unsigned long long>(m_options.seed), static_cast<long long>(m_actionCount),
                 double(m_clock.elapsed()) / 1000.0, m_programRuns, static_cast<long long>(m_inputEvents),
-                double(m_maxLatencyNs) / 1e6, double(m_maxBusyNs) / 1e6,
-                double(m_slowestInputNs) / 1e6, static_cast<long long>(m_slowestInputAction),
-                qPrintable(seen.join(QStringLiteral(", "))));
+                double(m_maxLatencyNs) / 1e6, double(m_maxBusyNs) / 1e6, double(m_slowestInputNs) / 1e6,
+                static_cast<long long>(m_slowestInputAction), qPrintable(seen.join(QStringLiteral(", "))));
     std::fflush(stdout);
 }
 

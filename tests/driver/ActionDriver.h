@@ -40,7 +40,7 @@ struct Options {
     std::uint64_t seed = 1;
     std::int64_t actions = -1; // no limit
     int seconds = 30;
-    bool replay = false;       // print every action as it is done
+    bool replay = false; // print every action as it is done
     int latencyMs = 100;
     int hashEvery = 1000;
     int progressEvery = 0;
@@ -104,7 +104,7 @@ private:
 
     QPointer<frmCAP_PREF> m_window;
     std::unique_ptr<QWidget> m_otherWindow; // takes the keyboard from the window
-    std::uint64_t m_generation = 0;         // one per start of the program
+    std::uint64_t m_generation = 0; // one per start of the program
     bool m_endRequested = false;
     bool m_finished = false;
     bool m_firstCheck = false;

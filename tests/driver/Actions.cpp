@@ -22,16 +22,15 @@ struct Weighted {
 // program's end) now and then, so that long sequences mix all of them.
 constexpr std::array kActionWeights{
     Weighted{ActionKind::Type, 100},         Weighted{ActionKind::Paste, 30},
-    Weighted{ActionKind::Search, 130},
-    Weighted{ActionKind::Key, 220},          Weighted{ActionKind::Burst, 24},
-    Weighted{ActionKind::Click, 230},        Weighted{ActionKind::DoubleClick, 15},
-    Weighted{ActionKind::RightClick, 10},    Weighted{ActionKind::ClickAnywhere, 50},
-    Weighted{ActionKind::OpenList, 30},      Weighted{ActionKind::PickFromList, 40},
-    Weighted{ActionKind::ClickInPopup, 15},  Weighted{ActionKind::Deactivate, 15},
-    Weighted{ActionKind::Reactivate, 15},    Weighted{ActionKind::Minimise, 6},
-    Weighted{ActionKind::Restore, 6},        Weighted{ActionKind::Pause, 60},
-    Weighted{ActionKind::WaitOutReset, 3},   Weighted{ActionKind::Esci, 1},
-    Weighted{ActionKind::CloseBox, 1},
+    Weighted{ActionKind::Search, 130},       Weighted{ActionKind::Key, 220},
+    Weighted{ActionKind::Burst, 24},         Weighted{ActionKind::Click, 230},
+    Weighted{ActionKind::DoubleClick, 15},   Weighted{ActionKind::RightClick, 10},
+    Weighted{ActionKind::ClickAnywhere, 50}, Weighted{ActionKind::OpenList, 30},
+    Weighted{ActionKind::PickFromList, 40},  Weighted{ActionKind::ClickInPopup, 15},
+    Weighted{ActionKind::Deactivate, 15},    Weighted{ActionKind::Reactivate, 15},
+    Weighted{ActionKind::Minimise, 6},       Weighted{ActionKind::Restore, 6},
+    Weighted{ActionKind::Pause, 60},         Weighted{ActionKind::WaitOutReset, 3},
+    Weighted{ActionKind::Esci, 1},           Weighted{ActionKind::CloseBox, 1},
 };
 
 struct WeightedControl {
@@ -41,15 +40,15 @@ struct WeightedControl {
 
 // Every control of the window; "Esci" has an action of its own.
 constexpr std::array kControls{
-    WeightedControl{"txtfields(1)", 8}, WeightedControl{"txtfields(2)", 5}, WeightedControl{"txtfields(3)", 5},
-    WeightedControl{"Command3", 8},     WeightedControl{"Command4", 5},     WeightedControl{"Command5", 5},
-    WeightedControl{"Command6", 8},     WeightedControl{"Command7", 5},     WeightedControl{"Command1", 5},
-    WeightedControl{"Command2", 5},     WeightedControl{"Combo1", 5},       WeightedControl{"Text1", 3},
-    WeightedControl{"Label3", 1},       WeightedControl{"Picture1", 1},     WeightedControl{"Picture2", 1},
-    WeightedControl{"Picture5", 1},     WeightedControl{"Label2(0)", 1},    WeightedControl{"Label2(1)", 1},
-    WeightedControl{"Label2(2)", 1},    WeightedControl{"Label2(3)", 1},    WeightedControl{"Label2(4)", 1},
-    WeightedControl{"Label2(5)", 1},    WeightedControl{"Labelpref(0)", 1}, WeightedControl{"Labelpref(1)", 1},
-    WeightedControl{"Labelpref(3)", 1}, WeightedControl{"Labelpref(4)", 1}, WeightedControl{"Labelpref(6)", 1},
+    WeightedControl{"txtfields(1)", 8},  WeightedControl{"txtfields(2)", 5},  WeightedControl{"txtfields(3)", 5},
+    WeightedControl{"Command3", 8},      WeightedControl{"Command4", 5},      WeightedControl{"Command5", 5},
+    WeightedControl{"Command6", 8},      WeightedControl{"Command7", 5},      WeightedControl{"Command1", 5},
+    WeightedControl{"Command2", 5},      WeightedControl{"Combo1", 5},        WeightedControl{"Text1", 3},
+    WeightedControl{"Label3", 1},        WeightedControl{"Picture1", 1},      WeightedControl{"Picture2", 1},
+    WeightedControl{"Picture5", 1},      WeightedControl{"Label2(0)", 1},     WeightedControl{"Label2(1)", 1},
+    WeightedControl{"Label2(2)", 1},     WeightedControl{"Label2(3)", 1},     WeightedControl{"Label2(4)", 1},
+    WeightedControl{"Label2(5)", 1},     WeightedControl{"Labelpref(0)", 1},  WeightedControl{"Labelpref(1)", 1},
+    WeightedControl{"Labelpref(3)", 1},  WeightedControl{"Labelpref(4)", 1},  WeightedControl{"Labelpref(6)", 1},
     WeightedControl{"Labelpref(20)", 1}, WeightedControl{"Labelpref(25)", 1},
 };
 
@@ -65,34 +64,49 @@ constexpr int kCtrl = Qt::ControlModifier;
 constexpr int kAlt = Qt::AltModifier;
 
 constexpr std::array kKeys{
-    KeyStroke{Qt::Key_Return, 0, "\r", 40},      KeyStroke{Qt::Key_Enter, 0, "\r", 6},
-    KeyStroke{Qt::Key_Space, 0, " ", 20},        KeyStroke{Qt::Key_Tab, 0, "\t", 30},
-    KeyStroke{Qt::Key_Backtab, kShift, "", 20},  KeyStroke{Qt::Key_Escape, 0, "\x1b", 12},
-    KeyStroke{Qt::Key_Backspace, 0, "\b", 8},    KeyStroke{Qt::Key_Delete, 0, "\x7f", 4},
-    KeyStroke{Qt::Key_Left, 0, "", 3},           KeyStroke{Qt::Key_Right, 0, "", 3},
-    KeyStroke{Qt::Key_Up, 0, "", 5},             KeyStroke{Qt::Key_Down, 0, "", 8},
-    KeyStroke{Qt::Key_Home, 0, "", 2},           KeyStroke{Qt::Key_End, 0, "", 2},
-    KeyStroke{Qt::Key_PageUp, 0, "", 2},         KeyStroke{Qt::Key_PageDown, 0, "", 2},
-    KeyStroke{Qt::Key_F4, 0, "", 4},             KeyStroke{Qt::Key_Down, kAlt, "", 4},
-    KeyStroke{Qt::Key_A, kCtrl, "\x01", 3},      KeyStroke{Qt::Key_C, kCtrl, "\x03", 2},
-    KeyStroke{Qt::Key_X, kCtrl, "\x18", 2},      KeyStroke{Qt::Key_V, kCtrl, "\x16", 3},
-    KeyStroke{Qt::Key_Z, kCtrl, "\x1a", 2},      KeyStroke{Qt::Key_Z, kCtrl | kShift, "\x1a", 1},
-    KeyStroke{Qt::Key_Home, kShift, "", 1},      KeyStroke{Qt::Key_Return, kCtrl, "\r", 2},
-    KeyStroke{Qt::Key_Return, kShift, "\r", 2},  KeyStroke{Qt::Key_Menu, 0, "", 2},
-    KeyStroke{Qt::Key_F1, 0, "", 1},             KeyStroke{Qt::Key_M, kCtrl, "\r", 1},
+    KeyStroke{Qt::Key_Return, 0, "\r", 40},
+    KeyStroke{Qt::Key_Enter, 0, "\r", 6},
+    KeyStroke{Qt::Key_Space, 0, " ", 20},
+    KeyStroke{Qt::Key_Tab, 0, "\t", 30},
+    KeyStroke{Qt::Key_Backtab, kShift, "", 20},
+    KeyStroke{Qt::Key_Escape, 0, "\x1b", 12},
+    KeyStroke{Qt::Key_Backspace, 0, "\b", 8},
+    KeyStroke{Qt::Key_Delete, 0, "\x7f", 4},
+    KeyStroke{Qt::Key_Left, 0, "", 3},
+    KeyStroke{Qt::Key_Right, 0, "", 3},
+    KeyStroke{Qt::Key_Up, 0, "", 5},
+    KeyStroke{Qt::Key_Down, 0, "", 8},
+    KeyStroke{Qt::Key_Home, 0, "", 2},
+    KeyStroke{Qt::Key_End, 0, "", 2},
+    KeyStroke{Qt::Key_PageUp, 0, "", 2},
+    KeyStroke{Qt::Key_PageDown, 0, "", 2},
+    KeyStroke{Qt::Key_F4, 0, "", 4},
+    KeyStroke{Qt::Key_Down, kAlt, "", 4},
+    KeyStroke{Qt::Key_A, kCtrl, "\x01", 3},
+    KeyStroke{Qt::Key_C, kCtrl, "\x03", 2},
+    KeyStroke{Qt::Key_X, kCtrl, "\x18", 2},
+    KeyStroke{Qt::Key_V, kCtrl, "\x16", 3},
+    KeyStroke{Qt::Key_Z, kCtrl, "\x1a", 2},
+    KeyStroke{Qt::Key_Z, kCtrl | kShift, "\x1a", 1},
+    KeyStroke{Qt::Key_Home, kShift, "", 1},
+    KeyStroke{Qt::Key_Return, kCtrl, "\r", 2},
+    KeyStroke{Qt::Key_Return, kShift, "\r", 2},
+    KeyStroke{Qt::Key_Menu, 0, "", 2},
+    KeyStroke{Qt::Key_F1, 0, "", 1},
+    KeyStroke{Qt::Key_M, kCtrl, "\r", 1},
 };
 
 // Pieces that have broken programs before: quoting and LIKE characters, SQL
 // comment marks, control characters, bidirectional marks, characters outside
 // the Basic Multilingual Plane, combining and case-changing letters.
 constexpr std::array kHostile{
-    "'", "\"", "%", "_", "\\", ";", "--", "/*", "*/", "''", "\x01", "\x1f", "\x7f", "\t", "\r", "\n",
-    "\u200f", "\u202e", "\u061c", "\u200b", "\U0001F600", "\U00020000", "e\u0301", "\u00a0", "\u00df", "\u0130",
-    "\ufb01", "\ufeff", "\uffff", "*", "?", "#", "[", "]", "[!a]", "[a-z]", "?*", " ", "à", "È",
+    "'",          "\"",         "%",       "_",      "\\",     ";",      "--",     "/*",     "*/",     "''",
+    "\x01",       "\x1f",       "\x7f",    "\t",     "\r",     "\n",     "\u200f", "\u202e", "\u061c", "\u200b",
+    "\U0001F600", "\U00020000", "e\u0301", "\u00a0", "\u00df", "\u0130", "\ufb01", "\ufeff", "\uffff", "*",
+    "?",          "#",          "[",       "]",      "[!a]",   "[a-z]",  "?*",     " ",      "à",      "È",
 };
 
-template <typename Table>
-const auto& pickWeighted(Random& random, const Table& table)
+template <typename Table> const auto& pickWeighted(Random& random, const Table& table)
 {
     int total = 0;
     for (const auto& entry : table)
@@ -109,26 +123,46 @@ const auto& pickWeighted(Random& random, const Table& table)
 QString kindName(ActionKind kind)
 {
     switch (kind) {
-    case ActionKind::Type: return QStringLiteral("type");
-    case ActionKind::Search: return QStringLiteral("search");
-    case ActionKind::Paste: return QStringLiteral("paste");
-    case ActionKind::Key: return QStringLiteral("key");
-    case ActionKind::Burst: return QStringLiteral("hold");
-    case ActionKind::Click: return QStringLiteral("click");
-    case ActionKind::DoubleClick: return QStringLiteral("double-click");
-    case ActionKind::RightClick: return QStringLiteral("right-click");
-    case ActionKind::ClickAnywhere: return QStringLiteral("click-window");
-    case ActionKind::OpenList: return QStringLiteral("open-list");
-    case ActionKind::PickFromList: return QStringLiteral("pick-from-list");
-    case ActionKind::ClickInPopup: return QStringLiteral("click-in-popup");
-    case ActionKind::Deactivate: return QStringLiteral("deactivate");
-    case ActionKind::Reactivate: return QStringLiteral("reactivate");
-    case ActionKind::Minimise: return QStringLiteral("minimise");
-    case ActionKind::Restore: return QStringLiteral("restore");
-    case ActionKind::Pause: return QStringLiteral("pause");
-    case ActionKind::WaitOutReset: return QStringLiteral("wait-out-reset");
-    case ActionKind::Esci: return QStringLiteral("esci");
-    case ActionKind::CloseBox: return QStringLiteral("close-box");
+    case ActionKind::Type:
+        return QStringLiteral("type");
+    case ActionKind::Search:
+        return QStringLiteral("search");
+    case ActionKind::Paste:
+        return QStringLiteral("paste");
+    case ActionKind::Key:
+        return QStringLiteral("key");
+    case ActionKind::Burst:
+        return QStringLiteral("hold");
+    case ActionKind::Click:
+        return QStringLiteral("click");
+    case ActionKind::DoubleClick:
+        return QStringLiteral("double-click");
+    case ActionKind::RightClick:
+        return QStringLiteral("right-click");
+    case ActionKind::ClickAnywhere:
+        return QStringLiteral("click-window");
+    case ActionKind::OpenList:
+        return QStringLiteral("open-list");
+    case ActionKind::PickFromList:
+        return QStringLiteral("pick-from-list");
+    case ActionKind::ClickInPopup:
+        return QStringLiteral("click-in-popup");
+    case ActionKind::Deactivate:
+        return QStringLiteral("deactivate");
+    case ActionKind::Reactivate:
+        return QStringLiteral("reactivate");
+    case ActionKind::Minimise:
+        return QStringLiteral("minimise");
+    case ActionKind::Restore:
+        return QStringLiteral("restore");
+    case ActionKind::Pause:
+        return QStringLiteral("pause");
+    case ActionKind::WaitOutReset:
+        return QStringLiteral("wait-out-reset");
+    case ActionKind::Esci:
+        return QStringLiteral("esci");
+    case ActionKind::CloseBox:
+        return QStringLiteral("close-box");
     }
     return QStringLiteral("?");
 }
@@ -167,7 +201,7 @@ QString Action::describe() const
         return name + QLatin1Char(' ') + quoted(text);
     case ActionKind::Search:
         return name + QLatin1Char(' ') + control + QLatin1Char(' ') + quoted(text)
-            + (key == Qt::Key_Return ? QStringLiteral(" with Enter") : QStringLiteral(" with RICERCA"));
+               + (key == Qt::Key_Return ? QStringLiteral(" with Enter") : QStringLiteral(" with RICERCA"));
     case ActionKind::Key:
         return name + QLatin1Char(' ') + keyName(key, modifiers);
     case ActionKind::Burst:
@@ -224,7 +258,8 @@ Vocabulary readVocabulary(const QString& path, QString* error)
 }
 
 ActionGenerator::ActionGenerator(std::uint64_t seed, Vocabulary vocabulary)
-    : m_random(seed), m_vocabulary(std::move(vocabulary))
+    : m_random(seed)
+    , m_vocabulary(std::move(vocabulary))
 {
 }
 
@@ -332,7 +367,8 @@ QString ActionGenerator::searchText(int field)
 {
     if (m_random.percent(25))
         return text();
-    const QStringList& words = field == 1 ? m_vocabulary.names : (field == 2 ? m_vocabulary.caps : m_vocabulary.prefixes);
+    const QStringList& words
+        = field == 1 ? m_vocabulary.names : (field == 2 ? m_vocabulary.caps : m_vocabulary.prefixes);
     const QString found = word(words);
     switch (m_random.below(4)) {
     case 0:
@@ -342,7 +378,7 @@ QString ActionGenerator::searchText(int field)
         return found.left(m_random.between(1, std::max(1, std::min(4, int(found.size()))))) + QLatin1Char('*');
     default:
         return QLatin1Char('*') + found.mid(m_random.between(0, std::max(0, int(found.size()) - 3)), 3)
-            + QLatin1Char('*');
+               + QLatin1Char('*');
     }
 }
 
@@ -365,8 +401,9 @@ QString ActionGenerator::text()
     case 3:
         return cut(name, 6) + QLatin1Char('*');
     case 4:
-        return QLatin1Char('*') + name.mid(static_cast<qsizetype>(m_random.below(static_cast<std::uint64_t>(name.size()))), 3)
-            + QLatin1Char('*');
+        return QLatin1Char('*')
+               + name.mid(static_cast<qsizetype>(m_random.below(static_cast<std::uint64_t>(name.size()))), 3)
+               + QLatin1Char('*');
     case 5: { // pattern characters in place of letters
         QString pattern = name;
         static const char* const marks[] = {"?", "#", "[a-m]", "[!e]", "*", "'", "*'"};

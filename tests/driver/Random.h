@@ -12,7 +12,10 @@ namespace driver {
 
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : m_engine(seed) {}
+    explicit Random(std::uint64_t seed)
+        : m_engine(seed)
+    {
+    }
 
     // Uniform in [0, bound), without the bias of a plain modulo.
     std::uint64_t below(std::uint64_t bound)

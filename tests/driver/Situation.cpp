@@ -8,13 +8,13 @@ namespace driver {
 
 namespace {
 
-const QString kSelection =
-    QStringLiteral("  ...Seleziona qui sopra quello che vuoi visualizzare e premi il pulsante 'DETTAGLI'. ");
+const QString kSelection
+    = QStringLiteral("  ...Seleziona qui sopra quello che vuoi visualizzare e premi il pulsante 'DETTAGLI'. ");
 
 bool isPrompt(const QString& text)
 {
     return text == QLatin1String("Inserisci il comune!") || text == QLatin1String("Inserisci il CAP!")
-        || text == QLatin1String("Inserisci il prefisso!");
+           || text == QLatin1String("Inserisci il prefisso!");
 }
 
 // The count of a summary, or -1 when `text` is no summary. The comuni and the
@@ -67,10 +67,11 @@ bool isDetailLine(const QString& line)
 {
     if (line.startsWith(QLatin1String("Comune di ")))
         return line.contains(QLatin1String(", Provincia di ")) && line.contains(QLatin1String(")  Regione: "))
-            && line.contains(QLatin1String(" CAP: ")) && line.contains(QLatin1String(" Prefisso telefonico: "))
-            && line.contains(QLatin1String("  - Codice ASL: "));
+               && line.contains(QLatin1String(" CAP: ")) && line.contains(QLatin1String(" Prefisso telefonico: "))
+               && line.contains(QLatin1String("  - Codice ASL: "));
     if (line.startsWith(QLatin1String("Stato ")))
-        return line.contains(QLatin1String("  < ")) && line.contains(QLatin1String(" >  (")) && line.contains(QLatin1String(") "));
+        return line.contains(QLatin1String("  < ")) && line.contains(QLatin1String(" >  ("))
+               && line.contains(QLatin1String(") "));
     return false;
 }
 
@@ -86,14 +87,22 @@ bool isListEntry(const QString& entry)
 QString situationName(Situation situation)
 {
     switch (situation) {
-    case Situation::Empty: return QStringLiteral("empty");
-    case Situation::Prompt: return QStringLiteral("prompt");
-    case Situation::NotFound: return QStringLiteral("not found");
-    case Situation::Refusal: return QStringLiteral("refusal");
-    case Situation::Summary: return QStringLiteral("summary");
-    case Situation::Detail: return QStringLiteral("detail line");
-    case Situation::Help: return QStringLiteral("help");
-    case Situation::About: return QStringLiteral("About");
+    case Situation::Empty:
+        return QStringLiteral("empty");
+    case Situation::Prompt:
+        return QStringLiteral("prompt");
+    case Situation::NotFound:
+        return QStringLiteral("not found");
+    case Situation::Refusal:
+        return QStringLiteral("refusal");
+    case Situation::Summary:
+        return QStringLiteral("summary");
+    case Situation::Detail:
+        return QStringLiteral("detail line");
+    case Situation::Help:
+        return QStringLiteral("help");
+    case Situation::About:
+        return QStringLiteral("About");
     }
     return QStringLiteral("?");
 }
@@ -189,9 +198,10 @@ QString describe(const Observation& observation)
     char* shown = testsupport::toString(observation.shown);
     QString text = QString::fromUtf8(shown);
     delete[] shown;
-    return text + QStringLiteral(" fields [%1]%2")
-                      .arg(observation.fields.join(QLatin1String(" | ")),
-                           observation.waitRunning ? QStringLiteral(", a timed reset pending") : QString());
+    return text
+           + QStringLiteral(" fields [%1]%2")
+                 .arg(observation.fields.join(QLatin1String(" | ")),
+                      observation.waitRunning ? QStringLiteral(", a timed reset pending") : QString());
 }
 
 } // namespace driver

@@ -53,8 +53,7 @@ std::optional<driver::Options> parse(int argc, char* argv[])
         else if (option == "--seconds") {
             options.seconds = static_cast<int>(value);
             secondsGiven = true;
-        }
-        else if (option == "--latency-ms")
+        } else if (option == "--latency-ms")
             options.latencyMs = static_cast<int>(value);
         else if (option == "--hash-every")
             options.hashEvery = static_cast<int>(value);

@@ -416,7 +416,8 @@ void DisplayTest::clearedOnTimeWhileAScrollBarMenuIsOpen()
     clock.start();
     window->Text1->setPlainText(kPrompt);
     window->non_trovato();
-    QVERIFY2(clearedWhileMenuOpen, qPrintable(QStringLiteral("cleared after %1 ms, with the menu closed").arg(clearedAt)));
+    QVERIFY2(clearedWhileMenuOpen,
+             qPrintable(QStringLiteral("cleared after %1 ms, with the menu closed").arg(clearedAt)));
     QVERIFY2(clearedAt >= 2000, qPrintable(QString::number(clearedAt)));
     QCOMPARE(testsupport::displayOf(*window), testsupport::emptyDisplay());
 }
