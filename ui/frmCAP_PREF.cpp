@@ -2,6 +2,7 @@
 
 #include "ui/CommandButton.h"
 #include "ui/FatalError.h"
+#include "ui/LayoutFonts.h"
 #include "ui/PictureBox.h"
 #include "ui/ScreenReader.h"
 #include "ui/Twips.h"
@@ -24,11 +25,6 @@ namespace {
 
 using ui::twipsRect;
 
-// The layout was drawn with the classic Windows fonts; these metric-compatible
-// families stand in for them on every platform.
-const QString kSansSerif = QStringLiteral("Liberation Sans"); // for "MS Sans Serif"
-const QString kSerif = QStringLiteral("Liberation Serif"); // for "Times New Roman"
-
 constexpr qreal kSmallPoints = 8.25;
 constexpr qreal kLargePoints = 9.75;
 
@@ -37,9 +33,10 @@ const QColor kDarkBlue(0x00, 0x00, 0x40);
 const QColor kTeal(0x00, 0x80, 0x80);
 const QColor kCyan(0x00, 0xFF, 0xFF);
 
-QFont makeFont(const QString& family, qreal points, bool bold = false, bool italic = false)
+QFont makeFont(const QStringList& families, qreal points, bool bold = false, bool italic = false)
 {
-    QFont result(family);
+    QFont result;
+    result.setFamilies(families);
     result.setPointSizeF(points);
     result.setBold(bold);
     result.setItalic(italic);
@@ -123,7 +120,7 @@ void frmCAP_PREF::createControls()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(ui::twipsToPixels(6660), ui::twipsToPixels(3435));
-    setFont(makeFont(kSansSerif, kSmallPoints));
+    setFont(makeFont(ui::layoutFonts::sansSerif(), kSmallPoints));
     m_background = QPixmap::fromImage(pictures::background());
 
     createLabels();
@@ -146,7 +143,7 @@ void frmCAP_PREF::createLabels()
     QPalette green = Label3->palette();
     green.setColor(QPalette::WindowText, QColor(0x00, 0xFF, 0x00));
     Label3->setPalette(green);
-    Label3->setFont(makeFont(kSerif, kLargePoints));
+    Label3->setFont(makeFont(ui::layoutFonts::serif(), kLargePoints));
 
     Label2[0] = makeLabel(this, QStringLiteral("Label2(0)"), twipsRect(240, 1920, 6255, 1215), kBlack);
     Label2[4] = makeLabel(this, QStringLiteral("Label2(4)"), twipsRect(240, 3120, 3015, 135), kTeal);
@@ -158,10 +155,10 @@ void frmCAP_PREF::createLabels()
     Labelpref[1] = makeLabel(this, QStringLiteral("Labelpref(1)"), twipsRect(1800, 360, 4575, 255),
                              QColor(0x00, 0xC0, 0xC0), QStringLiteral("Comune"));
     for (const int index : {1, 20, 25})
-        Labelpref[index]->setFont(makeFont(kSansSerif, kSmallPoints, true));
+        Labelpref[index]->setFont(makeFont(ui::layoutFonts::sansSerif(), kSmallPoints, true));
     Labelpref[6] = makeLabel(this, QStringLiteral("Labelpref(6)"), twipsRect(120, 1680, 6495, 315), kTeal,
                              QStringLiteral("   Risultati"), kCyan);
-    Labelpref[6]->setFont(makeFont(kSansSerif, kLargePoints, true, true));
+    Labelpref[6]->setFont(makeFont(ui::layoutFonts::sansSerif(), kLargePoints, true, true));
     Labelpref[3] = makeLabel(this, QStringLiteral("Labelpref(3)"), twipsRect(720, 1440, 5775, 135), kDarkBlue);
     Labelpref[4] = makeLabel(this, QStringLiteral("Labelpref(4)"), twipsRect(720, 240, 975, 1335), kDarkBlue);
     Label2[3] = makeLabel(this, QStringLiteral("Label2(3)"), twipsRect(120, 720, 255, 2535), kTeal);
@@ -187,7 +184,7 @@ void frmCAP_PREF::createUpperLayer()
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setColours(Text1, QPalette::Base, kBlack, QPalette::Text, kCyan);
-    Text1->setFont(makeFont(kSansSerif, kLargePoints));
+    Text1->setFont(makeFont(ui::layoutFonts::sansSerif(), kLargePoints));
     Text1->hide();
 
     Combo1 = new QComboBox(this);

@@ -5,6 +5,7 @@
 
 #include "state/Module1.h"
 #include "ui/CommandButton.h"
+#include "ui/LayoutFonts.h"
 #include "ui/PictureBox.h"
 
 #include "resources/CompiledPictures.h"
@@ -28,8 +29,8 @@ QRect pixels(int left, int top, int width, int height)
     return QRect(qRound(left / 15.0), qRound(top / 15.0), qRound(width / 15.0), qRound(height / 15.0));
 }
 
-const QString kSans = QStringLiteral("Liberation Sans");
-const QString kSerif = QStringLiteral("Liberation Serif");
+const QString kSans = ui::layoutFonts::sansSerif().constFirst();
+const QString kSerif = ui::layoutFonts::serif().constFirst();
 
 // Front to back: the upper layer, then the labels, each in the layout's order.
 const QStringList kFrontToBack{
@@ -220,8 +221,10 @@ void LayoutTest::controls()
     QCOMPARE(font.pointSizeF(), points);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), italic);
-    // The family is installed, not replaced by whatever the system has.
-    QCOMPARE(QFontInfo(font).family(), family);
+    // One of the layout's families is installed and draws the text, not
+    // whatever the system has.
+    const QStringList families = family == kSerif ? ui::layoutFonts::serif() : ui::layoutFonts::sansSerif();
+    QVERIFY2(families.contains(QFontInfo(font).family()), qPrintable(QFontInfo(font).family()));
 
     QCOMPARE(widget->focusPolicy() != Qt::NoFocus, takesFocus);
     if (takesFocus)
