@@ -7,8 +7,6 @@ include(${CMAKE_CURRENT_LIST_DIR}/Version.cmake)
 # The home page and the contact address are the ones the About text shows
 # (TARVOSIL_WEB_ADDRESS, TARVOSIL_CONTACT_EMAIL); the AppStream screenshot is
 # expected at <TARVOSIL_WEB_ADDRESS>/screenshot.png.
-set(TARVOSIL_DEVELOPER_NAME "The tarvosil 2 developers" CACHE STRING
-    "Who makes the program, as software centres and the package show it")
 
 # Relative to the prefix, like every destination here, so that
 # `cmake --install --prefix` and DESTDIR both move the whole tree.

@@ -11,6 +11,11 @@ set(TARVOSIL_RELEASE_DATE "2026-12-15")
 set(TARVOSIL_APP_ID "org.example.tarvosil2" CACHE STRING
     "Reverse-DNS identifier of the desktop entry, the icons and the AppStream data")
 
+# Who makes the program, as software centres, the packages and the Windows
+# version record show it.
+set(TARVOSIL_DEVELOPER_NAME "The tarvosil 2 developers" CACHE STRING
+    "Who makes the program, as software centres and the package show it")
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Version.h.in
     ${CMAKE_BINARY_DIR}/generated/tarvosil_version.h @ONLY)
 
