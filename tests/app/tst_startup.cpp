@@ -18,10 +18,16 @@
 
 namespace {
 
+// tarvosil2, or tarvosil2.exe on Windows.
+QString programName()
+{
+    return QFileInfo(testsupport::executableFile()).fileName();
+}
+
 // A copy of the program in a directory of its own, with `database` (if any) beside it.
 bool installCopy(const QString& dir, const QByteArray* database)
 {
-    const QString exe = QDir(dir).filePath(QStringLiteral("tarvosil2"));
+    const QString exe = QDir(dir).filePath(programName());
     if (!QFile::copy(testsupport::executableFile(), exe))
         return false;
     if (!database)
@@ -58,6 +64,20 @@ void tst_Startup::databasePath_data()
 {
     QTest::addColumn<QString>("dir");
     QTest::addColumn<QString>("path");
+#ifdef Q_OS_WIN
+    // Qt hands the directory over with forward slashes; the path is written
+    // the way Windows writes it.
+    QTest::newRow("root of a drive") << "C:/"
+                                     << "C:\\comuni1.MDB";
+    QTest::newRow("ordinary directory") << "C:/Program Files/tarvosil 2"
+                                        << "C:\\Program Files\\tarvosil 2\\comuni1.MDB";
+    QTest::newRow("directory with a trailing separator") << "C:/Program Files/tarvosil 2/"
+                                                         << "C:\\Program Files\\tarvosil 2\\comuni1.MDB";
+    QTest::newRow("blanks and accents") << "C:/Users/Niccolò/tarvosil 2"
+                                        << "C:\\Users\\Niccolò\\tarvosil 2\\comuni1.MDB";
+    QTest::newRow("network share") << "//server/programmi/tarvosil 2"
+                                   << "\\\\server\\programmi\\tarvosil 2\\comuni1.MDB";
+#else
     QTest::newRow("root of the file system") << "/"
                                              << "/comuni1.MDB";
     QTest::newRow("ordinary directory") << "/opt/tarvosil2"
@@ -66,6 +86,7 @@ void tst_Startup::databasePath_data()
                                                          << "/opt/tarvosil2/comuni1.MDB";
     QTest::newRow("blanks and accents") << "/home/lù/i miei programmi"
                                         << "/home/lù/i miei programmi/comuni1.MDB";
+#endif
 }
 
 void tst_Startup::databasePath()
@@ -114,7 +135,7 @@ void tst_Startup::startsFromAnotherDirectory()
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), workingDir.path());
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(workingDir.path());
-    program.start(QDir(programDir.path()).filePath(QStringLiteral("tarvosil2")), {});
+    program.start(QDir(programDir.path()).filePath(programName()), {});
     QVERIFY(program.waitForStarted());
     const bool ended = program.waitForFinished(1500);
     const QByteArray error = program.readAllStandardError();
@@ -131,7 +152,7 @@ void tst_Startup::toolkitOptionsAreNotRead()
     QTemporaryDir programDir;
     QVERIFY(installCopy(programDir.path(), nullptr));
     QProcess program;
-    program.start(QDir(programDir.path()).filePath(QStringLiteral("tarvosil2")),
+    program.start(QDir(programDir.path()).filePath(programName()),
                   {QStringLiteral("-platform"), QStringLiteral("no-such-platform"), QStringLiteral("-reverse")});
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);

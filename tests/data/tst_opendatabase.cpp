@@ -49,7 +49,13 @@ void tst_OpenDatabase::badFiles_data()
     QTest::newRow("text file") << Prepare([](const QString& p) {
         writeFile(p, QByteArray("idComuni;ComuneoStato\n1;Roma\n").repeated(200));
     }) << SQLITE_NOTADB;
-    QTest::newRow("directory") << Prepare([](const QString& p) { QDir().mkpath(p); }) << SQLITE_IOERR;
+    // Linux opens a directory and fails to read it; Windows does not open it.
+#ifdef Q_OS_WIN
+    constexpr int directoryError = SQLITE_CANTOPEN;
+#else
+    constexpr int directoryError = SQLITE_IOERR;
+#endif
+    QTest::newRow("directory") << Prepare([](const QString& p) { QDir().mkpath(p); }) << directoryError;
     QTest::newRow("truncated database") << Prepare([](const QString& p) {
         const QString full = p + QStringLiteral(".full");
         QVERIFY(testsupport::createDatabase(

@@ -3,6 +3,7 @@
 #include "app/Module1Main.h"
 #include "tests/driver/EventTiming.h"
 #include "tests/driver/ProgramStart.h"
+#include "tests/driver/SystemHooks.h"
 #include "tests/support/FileState.h"
 #include "ui/CommandButton.h"
 #include "ui/frmCAP_PREF.h"
@@ -29,21 +30,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <optional>
 
-#include <execinfo.h>
-#include <unistd.h>
-
 namespace driver {
-
-// Nanoseconds this thread has run, and has spent ready to run while other
-// processes had the processor. A probe's delay does not count the second:
-// on a busy machine it says nothing about the program.
-struct ThreadTimes {
-    std::int64_t running = 0;
-    std::int64_t queued = 0;
-};
 
 namespace {
 
@@ -88,35 +77,17 @@ void writeNumber(long long number)
         digits[sizeof digits - 1 - length++] = char('0' + number % 10);
         number /= 10;
     } while (number > 0 && length < 20);
-    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, digits + sizeof digits - length, std::size_t(length));
+    writeToStandardError(digits + sizeof digits - length, std::size_t(length));
 }
 
-void onNoProgress(int)
+[[noreturn]] void onNoProgress()
 {
     const char opening[] = "action-driver: FAULT: no event handled for a long time after action #";
     const char closing[] = "; replay the seed up to it with --replay\n";
-    [[maybe_unused]] auto written = ::write(STDERR_FILENO, opening, sizeof opening - 1);
+    writeToStandardError(opening, sizeof opening - 1);
     writeNumber(g_lastAction.load());
-    written = ::write(STDERR_FILENO, closing, sizeof closing - 1);
+    writeToStandardError(closing, sizeof closing - 1);
     std::abort();
-}
-
-ThreadTimes threadTimes()
-{
-    ThreadTimes times;
-    // The kernel's own count of the running time lags by up to a tick.
-    timespec cpu{};
-    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu) == 0)
-        times.running = std::int64_t(cpu.tv_sec) * 1000000000 + cpu.tv_nsec;
-    std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r");
-    if (!file)
-        return times;
-    unsigned long long running = 0;
-    unsigned long long queued = 0;
-    if (std::fscanf(file, "%llu %llu", &running, &queued) == 2)
-        times.queued = static_cast<std::int64_t>(queued);
-    std::fclose(file);
-    return times;
 }
 
 TimedApplication& application()
@@ -183,10 +154,6 @@ int ActionDriver::run()
     m_gazetteerSize = info.size();
     m_gazetteerModified = info.lastModified();
 
-    // A hang stops the event loop and every timer with it: an alarm ends the
-    // process then. (A watchdog thread would do too, but a thread here upsets
-    // the leak checker's walk of thread-local storage at exit.)
-    std::signal(SIGALRM, &onNoProgress);
     std::signal(SIGINT, &onStopRequest);
     std::signal(SIGTERM, &onStopRequest);
     armWatchdog();
@@ -228,7 +195,7 @@ int ActionDriver::run()
             fail(QStringLiteral("the program ended, but neither Esci nor the close box was pressed"));
         checkGazetteer(true);
     }
-    alarm(0);
+    disarmWatchdog();
     printSummary();
     return 0;
 }
@@ -246,7 +213,7 @@ void ActionDriver::postStep(Phase phase, int round)
 
 void ActionDriver::armWatchdog()
 {
-    alarm(kNoProgressSeconds);
+    driver::armWatchdog(kNoProgressSeconds, &onNoProgress);
 }
 
 void ActionDriver::customEvent(QEvent* event)
@@ -335,8 +302,7 @@ void ActionDriver::check()
         faults << QStringLiteral("timed resets wait inside each other (%1 event loops)")
                       .arg(QThread::currentThread()->loopLevel());
         // Which loops: the stack says who started each of them.
-        void* frames[200];
-        backtrace_symbols_fd(frames, backtrace(frames, 200), STDERR_FILENO);
+        printCallStack();
     }
     if (m_firstCheck) {
         m_firstCheck = false;

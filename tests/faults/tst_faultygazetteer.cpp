@@ -14,6 +14,7 @@
 #include "data/DaoError.h"
 #include "data/SqlFunctions.h"
 #include "state/Module1.h"
+#include "tests/faults/ProcessProbe.h"
 #include "tests/support/FileState.h"
 #include "tests/support/FixtureDatabase.h"
 #include "ui/CommandButton.h"
@@ -30,15 +31,11 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <sqlite3.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -61,43 +58,11 @@ void say(const QString& key, const QString& value)
     std::fflush(stdout);
 }
 
-// How this process holds the gazetteer open: "read-only", "read-write" or "not open".
-QString gazetteerAccess()
-{
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
-        if (!QFileInfo(fds.filePath(fd)).symLinkTarget().endsWith(QLatin1String("/comuni1.MDB")))
-            continue;
-        QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
-        if (!info.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& line : info.readAll().split('\n')) {
-            if (line.startsWith("flags:"))
-                return (line.mid(6).trimmed().toInt(nullptr, 8) & O_ACCMODE) == O_RDONLY ? QStringLiteral("read-only")
-                                                                                         : QStringLiteral("read-write");
-        }
-    }
-    return QStringLiteral("not open");
-}
-
 // Started at each command, read when the run ends.
 QElapsedTimer& commandClock()
 {
     static QElapsedTimer clock;
     return clock;
-}
-
-// The most memory this process has held resident, in KiB.
-qint64 peakResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong();
-    }
-    return -1;
 }
 
 // The script is pairs: a field number and a text (a click into the field,
@@ -109,8 +74,9 @@ void play(const QStringList& script)
     const QPointer<frmCAP_PREF> window = Module1::frm_principale;
     if (!window || !QTest::qWaitForWindowActive(window.data()))
         return;
-    say(QStringLiteral("gazetteer"), gazetteerAccess());
-    say(QStringLiteral("user"), QString::number(::geteuid()));
+    say(QStringLiteral("gazetteer"),
+        faults::gazetteerAccess(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("comuni1.MDB"))));
+    say(QStringLiteral("user"), faults::userId());
     for (qsizetype i = 0; i + 1 < script.size(); i += 2) {
         commandClock().start();
         if (script[i] == QLatin1String("D")) {
@@ -141,7 +107,7 @@ int runAsProgram(int argc, char* argv[])
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &application, [] {
         const bool shown = Module1::frm_principale && Module1::frm_principale->isVisible();
         say(QStringLiteral("window at the end"), shown ? QStringLiteral("shown") : QStringLiteral("none"));
-        say(QStringLiteral("peak KiB"), QString::number(peakResidentKiB()));
+        say(QStringLiteral("peak KiB"), QString::number(faults::peakResidentKiB()));
         const QElapsedTimer& clock = commandClock();
         say(QStringLiteral("last command ms"), QString::number(clock.isValid() ? clock.elapsed() : -1));
     });
@@ -317,11 +283,6 @@ struct ProgramRun {
 
 enum class Lock { none, exclusive, reserved };
 
-bool canRunAsAnotherUser()
-{
-    return ::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
-}
-
 // A directory with a program in it and, if any, the gazetteer's bytes beside it.
 struct Prepared {
     bool ok = false;
@@ -337,7 +298,8 @@ Prepared prepare(const QTemporaryDir& dir, const QByteArray* bytes, bool asProgr
 {
     Prepared prepared;
     prepared.asProgram = asProgram;
-    prepared.program = dir.filePath(QStringLiteral("tarvosil2"));
+    // Named as the program is named on this system (tarvosil2.exe on Windows).
+    prepared.program = dir.filePath(QFileInfo(testsupport::executableFile()).fileName());
     prepared.gazetteer = dir.filePath(QStringLiteral("comuni1.MDB"));
     if (!QFile::copy(asProgram ? QCoreApplication::applicationFilePath() : testsupport::executableFile(),
                      prepared.program))
@@ -397,23 +359,6 @@ bool makeReadOnly(const QString& gazetteer, const QString& directory)
                                                    | QFile::ReadOther | QFile::ExeOther);
 }
 
-// The super-user writes through any permission: the command runs as nobody
-// instead, where it can. Returns whether it will.
-bool runAsNobody(Command& command)
-{
-    if (!canRunAsAnotherUser()) {
-        if (::geteuid() == 0)
-            qWarning("setpriv is missing: the read-only case runs as the super-user");
-        return false;
-    }
-    command.arguments.prepend(command.program);
-    command.arguments = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                    QStringLiteral("--clear-groups")}
-                        + command.arguments;
-    command.program = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-    return true;
-}
-
 ProgramRun runProgram(const Command& command, const QString& directory)
 {
     ProgramRun result;
@@ -431,8 +376,9 @@ ProgramRun runProgram(const Command& command, const QString& directory)
     }
     result.status = run.exitStatus();
     result.exitCode = run.exitCode();
-    result.out = QString::fromUtf8(run.readAllStandardOutput());
-    result.err = QString::fromUtf8(run.readAllStandardError());
+    // Windows ends the lines that a program prints with "\r\n".
+    result.out = QString::fromUtf8(run.readAllStandardOutput()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    result.err = QString::fromUtf8(run.readAllStandardError()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return result;
 }
 
@@ -451,7 +397,8 @@ ProgramRun runBeside(const QByteArray& bytes, const QStringList& script)
 }
 
 // The run ended as promised: the one error report, or normal work showing `expected`.
-void judge(const ProgramRun& run, bool asProgram, bool asAnotherUser, int errorNumber, const QString& expected)
+void judge(const ProgramRun& run, bool asProgram, const QString& userWithoutRights, int errorNumber,
+           const QString& expected)
 {
     const QByteArray context = run.context();
     QVERIFY2(run.ended, "the program hung");
@@ -459,8 +406,8 @@ void judge(const ProgramRun& run, bool asProgram, bool asAnotherUser, int errorN
     // A case with a search got past the start: the file is open, and read-only.
     if (asProgram)
         QVERIFY2(run.out.contains(QLatin1String("gazetteer: read-only\n")), context.constData());
-    if (asAnotherUser)
-        QVERIFY2(run.out.contains(QLatin1String("user: 65534\n")), context.constData());
+    if (!userWithoutRights.isEmpty())
+        QVERIFY2(run.out.contains(QStringLiteral("user: %1\n").arg(userWithoutRights)), context.constData());
     if (errorNumber == 0) {
         QVERIFY2(!run.err.contains(QLatin1String("Errore")), context.constData());
         QCOMPARE(run.exitCode, 0);
@@ -587,10 +534,10 @@ void tst_FaultyGazetteer::faultyGazetteer()
     Command command{prepared.program, {}};
     if (prepared.asProgram)
         command.arguments << QString::fromLatin1(kAsProgram) << script;
-    bool asAnotherUser = false;
+    QString userWithoutRights;
     if (readOnly) {
         QVERIFY(makeReadOnly(prepared.gazetteer, dir.path()));
-        asAnotherUser = runAsNobody(command);
+        faults::runAsUserWithoutRights(command.program, command.arguments, &userWithoutRights);
     }
 
     const ProgramRun run = runProgram(command, dir.path());
@@ -598,7 +545,7 @@ void tst_FaultyGazetteer::faultyGazetteer()
         QVERIFY2(holder.release(), holder.problem().constData());
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-    judge(run, prepared.asProgram, asAnotherUser, errorNumber, expected);
+    judge(run, prepared.asProgram, userWithoutRights, errorNumber, expected);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(testsupport::fileHash(prepared.gazetteer), prepared.hashBefore);
