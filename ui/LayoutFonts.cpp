@@ -4,16 +4,15 @@ namespace ui::layoutFonts {
 
 // The one place where the fonts depend on the system. Windows has the
 // families the layout was drawn with; MS Sans Serif is a bitmap font that
-// Qt's font engines do not draw, so its outline successor Microsoft Sans Serif
-// comes first, and Arial stands in where neither is installed. Elsewhere the
+// Qt's font engines do not draw, so its outline successor Microsoft Sans
+// Serif takes its place, and Arial stands in where that is not installed. Elsewhere the
 // Liberation families, which keep those fonts' metrics, make every caption
 // fit the same boxes; on Windows they come last, for a system without the
 // classic fonts (Wine, or Qt's offscreen platform with a font folder).
 #ifdef Q_OS_WIN
 QStringList sansSerif()
 {
-    return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
-            QStringLiteral("Liberation Sans")};
+    return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
 }
 
 QStringList serif()
