@@ -3,7 +3,7 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer with leak detection.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
+tools/setup.sh test
 
 # The sources keep the house format (.clang-format): a difference fails the run.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
