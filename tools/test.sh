@@ -6,7 +6,10 @@ cd "$(dirname "$0")/.."
 tools/setup.sh test
 
 # The sources keep the house format (.clang-format): a difference fails the run.
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+# Found without git, so that an unpacked release tarball checks the same files
+# as a clone; the build folders are skipped as .gitignore skips them.
+find . \( -path ./.git -o -path './build*' -o -path ./.cache \) -prune -o \
+    -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
 
 jobs=$(nproc)
 
