@@ -26,8 +26,7 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 # Fuzz targets, built with clang, a short run each from their seeds; new
 # inputs go to a scratch corpus, findings to build-fuzz/artifacts/.
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DTARVOSIL_SANITIZE=ON -DTARVOSIL_BUILD_FUZZ=ON -DTARVOSIL_BUILD_TESTS=OFF
 cmake --build build-fuzz --target fuzz_targets
 mkdir -p build-fuzz/artifacts
@@ -48,5 +47,5 @@ for target in fuzz_pattern fuzz_searchtext fuzz_listentry fuzz_window fuzz_gazet
         -artifact_prefix=build-fuzz/artifacts/$target- "$scratch" fuzz/corpus/$target \
         > build-fuzz/$target.log 2>&1 \
         || { tail -n 60 build-fuzz/$target.log; echo "$target found a fault"; exit 1; }
-    grep -E '^#[0-9]+[[:space:]]+DONE' build-fuzz/$target.log || true
+    grep -E '^#[0-9]+[[:space:]]+DONE' build-fuzz/$target.log | sed "s/^/$target: /" || true
 done
