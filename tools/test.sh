@@ -30,6 +30,9 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
     -DTARVOSIL_SANITIZE=ON -DTARVOSIL_BUILD_FUZZ=ON -DTARVOSIL_BUILD_TESTS=OFF
 cmake --build build-fuzz --target fuzz_targets
 mkdir -p build-fuzz/artifacts
+# The window targets keep their gazetteer in a temporary directory for the
+# whole run, which no exit handler may remove; they get one inside build-fuzz.
+scratch_tmp=$PWD/build-fuzz/tmp
 for target in fuzz_pattern fuzz_searchtext fuzz_listentry fuzz_window fuzz_gazetteer; do
     scratch=build-fuzz/corpus/$target
     mkdir -p "$scratch"
@@ -43,9 +46,12 @@ for target in fuzz_pattern fuzz_searchtext fuzz_listentry fuzz_window fuzz_gazet
     max_len=1024
     limits=""
     [[ $target == fuzz_gazetteer ]] && max_len=65536 && limits="-rss_limit_mb=1024 -malloc_limit_mb=128"
-    build-fuzz/bin/$target -max_total_time=30 -max_len=$max_len -timeout=20 -detect_leaks=$leaks $limits \
+    rm -rf "$scratch_tmp"
+    mkdir -p "$scratch_tmp"
+    TMPDIR=$scratch_tmp build-fuzz/bin/$target -max_total_time=30 -max_len=$max_len -timeout=20 -detect_leaks=$leaks $limits \
         -artifact_prefix=build-fuzz/artifacts/$target- "$scratch" fuzz/corpus/$target \
         > build-fuzz/$target.log 2>&1 \
         || { tail -n 60 build-fuzz/$target.log; echo "$target found a fault"; exit 1; }
     grep -E '^#[0-9]+[[:space:]]+DONE' build-fuzz/$target.log | sed "s/^/$target: /" || true
 done
+rm -rf "$scratch_tmp"
