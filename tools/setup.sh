@@ -10,9 +10,11 @@
 set -euo pipefail
 
 # Compiler, build tools, Qt, SQLite, and the fonts the window asks for by name.
+# libxkbcommon-dev: Qt's Gui package looks for XKB at every configure and says
+# so when it is missing.
 run_packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
     libsqlite3-dev
     fonts-liberation2
 )
