@@ -5,6 +5,7 @@
 
 #include "tools/mkgazetteer/ChangeReport.h"
 #include "tools/mkgazetteer/EditableGazetteer.h"
+#include "tools/mkgazetteer/GazetteerFiles.h"
 #include "tools/mkgazetteer/GeneratorError.h"
 #include "tools/mkgazetteer/ImportPlan.h"
 #include "tools/mkgazetteer/IstatImport.h"
