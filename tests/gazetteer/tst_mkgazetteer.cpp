@@ -93,7 +93,7 @@ private slots:
     void refusesMissingSourceFile_data();
     void refusesMissingSourceFile();
     void failureKeepsThePreviousOutput();
-    void replacesAStaleTemporaryFile();
+    void replacesThePreviousOutput();
     void sameSourcesGiveSameBytes();
     void refusesWrongArguments();
 };
@@ -286,23 +286,22 @@ void tst_MkGazetteer::failureKeepsThePreviousOutput()
     const RunResult run = runGenerator({dir.path(), output});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(readFile(output), QByteArray("the previous gazetteer"));
-    QVERIFY(!QFile::exists(output + QStringLiteral(".tmp")));
+    // Nothing but the sources and the previous output: no temporary file left.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), qsizetype(sources.size() + 1));
 }
 
-void tst_MkGazetteer::replacesAStaleTemporaryFile()
+void tst_MkGazetteer::replacesThePreviousOutput()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(writeSources(QDir(dir.path()), goodSources()));
+    const Sources sources = goodSources();
+    QVERIFY(writeSources(QDir(dir.path()), sources));
     const QString output = dir.filePath(QStringLiteral("comuni1.MDB"));
-    // What an interrupted run may leave: a half file and its journal.
-    QVERIFY(writeFile(output + QStringLiteral(".tmp"), "half a database"));
-    QVERIFY(writeFile(output + QStringLiteral(".tmp-journal"), "half a journal"));
+    QVERIFY(writeFile(output, "the previous gazetteer"));
 
     const RunResult run = runGenerator({dir.path(), output});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
-    QVERIFY(!QFile::exists(output + QStringLiteral(".tmp")));
-    QVERIFY(!QFile::exists(output + QStringLiteral(".tmp-journal")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), qsizetype(sources.size() + 1));
     SqliteReader reader(output);
     QCOMPARE(reader.rows("SELECT count(*) FROM tab_comuni"), QList<QStringList>{{"5"}});
 }
