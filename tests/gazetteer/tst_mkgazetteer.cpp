@@ -95,7 +95,9 @@ private slots:
     void failureKeepsThePreviousOutput();
     void replacesThePreviousOutput();
     void sameSourcesGiveSameBytes();
+    void refusesWrongArguments_data();
     void refusesWrongArguments();
+    void helpNamesBothForms();
 };
 
 void tst_MkGazetteer::writesTheTables_data()
@@ -321,11 +323,45 @@ void tst_MkGazetteer::sameSourcesGiveSameBytes()
     QVERIFY(bytes == readFile(second));
 }
 
+void tst_MkGazetteer::refusesWrongArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("one argument") << QStringList{"SOURCES"} << "two arguments needed, 1 given";
+    QTest::newRow("three arguments") << QStringList{"SOURCES", "OUTPUT", "OUTPUT"} << "two arguments needed, 3 given";
+    QTest::newRow("unknown option") << QStringList{"--force", "SOURCES", "OUTPUT"} << "Unknown option 'force'";
+    QTest::newRow("misspelt option after the files")
+        << QStringList{"SOURCES", "OUTPUT", "--dryrun"} << "Unknown option 'dryrun'";
+    QTest::newRow("import option without import-istat")
+        << QStringList{"--dry-run", "SOURCES", "OUTPUT"} << "--dry-run and --replaces go with import-istat";
+}
+
 void tst_MkGazetteer::refusesWrongArguments()
 {
-    const RunResult run = runGenerator({QStringLiteral("only-one-argument")});
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, problem);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeSources(QDir(dir.path()), goodSources()));
+    const QString output = dir.filePath(QStringLiteral("comuni1.MDB"));
+    arguments.replaceInStrings(QStringLiteral("SOURCES"), dir.path());
+    arguments.replaceInStrings(QStringLiteral("OUTPUT"), output);
+
+    const RunResult run = runGenerator(arguments);
     QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.output.contains(QStringLiteral("mkgazetteer: ") + problem), qPrintable(run.output));
     QVERIFY2(run.output.contains(QStringLiteral("usage: mkgazetteer")), qPrintable(run.output));
+    QVERIFY(!QFile::exists(output));
+}
+
+void tst_MkGazetteer::helpNamesBothForms()
+{
+    const RunResult run = runGenerator({QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    for (const char* text : {"<directory of the CSVs> <output file>", "import-istat", "--dry-run", "--replaces"})
+        QVERIFY2(run.output.contains(QLatin1String(text)), qPrintable(run.output));
 }
 
 QTEST_GUILESS_MAIN(tst_MkGazetteer)
