@@ -98,7 +98,11 @@ void registerAll()
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    // Google Benchmark reads its own --benchmark_* options and --help; anything
+    // left over is a mistyped option.
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("comuni1.MDB"));
     try {

@@ -12,6 +12,7 @@
 #include "bench/Statistics.h"
 #include "data/Database.h"
 #include "state/Module1.h"
+#include "tests/support/CommandLine.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/CommandButton.h"
 #include "ui/frmCAP_PREF.h"
@@ -274,21 +275,26 @@ void benchGazetteer(const QString& path, const QString& title, const QString& ta
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    int iterations = 300;
-    QString only;
-    bool shipped = true;
-    QString tag = QStringLiteral("search");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Times every search through the real window."));
+    const QCommandLineOption iterationsOption(QStringLiteral("iterations"),
+                                              QStringLiteral("Timed runs of each search."), QStringLiteral("N"),
+                                              QStringLiteral("300"));
+    const QCommandLineOption onlyOption(QStringLiteral("only"),
+                                        QStringLiteral("Only the search of the input TEXT, besides the yardstick."),
+                                        QStringLiteral("TEXT"));
+    const QCommandLineOption shippedOption(QStringLiteral("shipped"),
+                                           QStringLiteral("Also measure the shipped gazetteer: yes or no."),
+                                           QStringLiteral("yes|no"), QStringLiteral("yes"));
+    const QCommandLineOption tagOption(QStringLiteral("tag"), QStringLiteral("Names the figures for bench/run.sh."),
+                                       QStringLiteral("TAG"), QStringLiteral("search"));
+    parser.addOptions({iterationsOption, onlyOption, shippedOption, tagOption});
+    testsupport::parseCommandLine(parser, QCoreApplication::arguments());
+    const int iterations = testsupport::intValue(parser, iterationsOption);
+    const QString only = parser.value(onlyOption);
+    const bool shipped = parser.value(shippedOption) != QLatin1String("no");
+    const QString tag = parser.value(tagOption);
     const QString platformNote = QGuiApplication::platformName();
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (qstrcmp(argv[i], "--iterations") == 0)
-            iterations = std::atoi(argv[i + 1]);
-        else if (qstrcmp(argv[i], "--only") == 0)
-            only = QString::fromLocal8Bit(argv[i + 1]);
-        else if (qstrcmp(argv[i], "--shipped") == 0)
-            shipped = qstrcmp(argv[i + 1], "no") != 0;
-        else if (qstrcmp(argv[i], "--tag") == 0)
-            tag = QString::fromLocal8Bit(argv[i + 1]);
-    }
 
     if (shipped) {
         benchGazetteer(QStringLiteral(TARVOSIL_GAZETTEER_FILE),

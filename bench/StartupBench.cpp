@@ -6,6 +6,9 @@
 // spread and the ratios as a Markdown section.
 #include "bench/FirstPaint.h"
 #include "bench/Statistics.h"
+#include "tests/support/CommandLine.h"
+
+#include <QCoreApplication>
 
 #include <poll.h>
 #include <signal.h>
@@ -148,25 +151,36 @@ std::optional<Run> runOnce(const std::string& executable, const std::vector<std:
     return run;
 }
 
-Options parse(int argc, char** argv)
+Options parse(const QStringList& arguments)
 {
+    const Options defaults;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Starts the program and two bare windows in turn and compares their start-up."));
+    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Rounds measured."), QStringLiteral("N"),
+                                  QString::number(defaults.runs));
+    const QCommandLineOption warmup(QStringLiteral("warmup"), QStringLiteral("Rounds before the measured ones."),
+                                    QStringLiteral("N"), QString::number(defaults.warmup));
+    const QCommandLineOption platform(QStringLiteral("platform"),
+                                      QStringLiteral("QT_QPA_PLATFORM of the children (default: inherited)."),
+                                      QStringLiteral("NAME"));
+    const QCommandLineOption title(QStringLiteral("title"), QStringLiteral("Heading of the report."),
+                                   QStringLiteral("TEXT"), QString::fromStdString(defaults.title));
+    const QCommandLineOption tag(QStringLiteral("tag"), QStringLiteral("Names the figures for bench/run.sh."),
+                                 QStringLiteral("TAG"), QString::fromStdString(defaults.tag));
+    const QCommandLineOption target(QStringLiteral("target"),
+                                    QStringLiteral("Most the program may take, as a ratio to the bare window's."),
+                                    QStringLiteral("RATIO"), QString::number(defaults.target));
+    parser.addOptions({runs, warmup, platform, title, tag, target});
+    testsupport::parseCommandLine(parser, arguments);
+
     Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string name = argv[i];
-        const char* value = argv[i + 1];
-        if (name == "--runs")
-            options.runs = std::atoi(value);
-        else if (name == "--warmup")
-            options.warmup = std::atoi(value);
-        else if (name == "--platform")
-            options.platform = value;
-        else if (name == "--title")
-            options.title = value;
-        else if (name == "--tag")
-            options.tag = value;
-        else if (name == "--target")
-            options.target = std::atof(value);
-    }
+    options.runs = testsupport::intValue(parser, runs);
+    options.warmup = testsupport::intValue(parser, warmup);
+    options.platform = parser.value(platform).toStdString();
+    options.title = parser.value(title).toStdString();
+    options.tag = parser.value(tag).toStdString();
+    options.target = testsupport::doubleValue(parser, target);
     return options;
 }
 
@@ -191,7 +205,9 @@ void printRow(const char* name, const Series& program, const Series& bare, const
 
 int main(int argc, char** argv)
 {
-    const Options options = parse(argc, argv);
+    // For the options alone; the probes run the application objects measured.
+    const QCoreApplication application(argc, argv);
+    const Options options = parse(QCoreApplication::arguments());
     const std::string directory = directoryOfThisProgram();
     const std::string programProbe = directory + "/bench_startup_program";
     const std::string bareProbe = directory + "/bench_startup_bare";

@@ -18,4 +18,16 @@ inline void startOffscreenQt(const char* targetName)
     new QApplication(argc, argv);
 }
 
+// The target's one harness, made on the first call (from LLVMFuzzerInitialize,
+// which names the target) once Qt runs; like the application, it lives until
+// the process ends.
+template <typename Harness> Harness& harness(const char* targetName = nullptr)
+{
+    static Harness* const instance = [targetName] {
+        startOffscreenQt(targetName);
+        return new Harness;
+    }();
+    return *instance;
+}
+
 } // namespace fuzzcheck

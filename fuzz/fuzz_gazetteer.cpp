@@ -99,10 +99,8 @@ public:
         Module1::db_comuni.reset();
         if (testsupport::fileHash(m_path) != hash)
             fail("the gazetteer's bytes changed");
-        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-            if (QFile::exists(m_path + QLatin1String(suffix)))
-                fail("a journal appeared beside the gazetteer:", QLatin1String(suffix));
-        }
+        if (const QString journal = testsupport::journalBeside(m_path); !journal.isEmpty())
+            fail("a journal appeared beside the gazetteer:", journal);
     }
 
 private:
@@ -139,20 +137,16 @@ private:
     QTimer m_endWait;
 };
 
-Harness* harness = nullptr;
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    fuzzcheck::startOffscreenQt("fuzz_gazetteer");
-    // Lives until the process ends, like the application.
-    harness = new Harness;
+    fuzzcheck::harness<Harness>("fuzz_gazetteer");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    harness->run(data, size);
+    fuzzcheck::harness<Harness>().run(data, size);
     return 0;
 }

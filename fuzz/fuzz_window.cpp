@@ -323,10 +323,8 @@ private:
         if (++m_commands % 256 == 0) {
             if (fileHash(m_path) != m_hash)
                 fail("the gazetteer's bytes changed");
-            for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-                if (QFileInfo::exists(m_path + QLatin1String(suffix)))
-                    fail("a journal appeared beside the gazetteer:", QLatin1String(suffix));
-            }
+            if (const QString journal = testsupport::journalBeside(m_path); !journal.isEmpty())
+                fail("a journal appeared beside the gazetteer:", journal);
         }
     }
 
@@ -339,15 +337,11 @@ private:
     std::uint64_t m_commands = 0;
 };
 
-Harness* harness = nullptr;
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    fuzzcheck::startOffscreenQt("fuzz_window");
-    // Lives until the process ends, like the application.
-    harness = new Harness;
+    fuzzcheck::harness<Harness>("fuzz_window");
     return 0;
 }
 
@@ -361,7 +355,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QString text
             = utf16 ? QString(reinterpret_cast<const QChar*>(bytes.data()), static_cast<qsizetype>(bytes.size() / 2))
                     : QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-        harness->run(selector, text);
+        fuzzcheck::harness<Harness>().run(selector, text);
     }
     return 0;
 }

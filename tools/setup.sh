@@ -1,17 +1,42 @@
 #!/usr/bin/env bash
-# Installs what building and testing the program needs on Debian, and only what is missing.
+# Installs on Debian what the program needs, and only what is missing:
+#
+#   tools/setup.sh run    building the program and running it (tools/run.sh)
+#   tools/setup.sh test   that, and what the test suite, the sanitizer build,
+#                         the fuzz targets and the package need (tools/test.sh);
+#                         the default
+#
+# As root it calls apt-get itself, otherwise through sudo.
 set -euo pipefail
 
-packages=(
+# Compiler, build tools, Qt, SQLite, and the fonts the window asks for by name.
+# libxkbcommon-dev: Qt's Gui package looks for XKB at every configure and says
+# so when it is missing.
+run_packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
     libsqlite3-dev
     fonts-liberation2
+)
+# clang and its sanitizer runtime for the fuzz targets; clang-format for the
+# format check; an X server, a window manager and the X tools for the desktop
+# tests; AT-SPI, D-Bus and the Python bindings for the screen-reader test; the
+# validators and dpkg-dev for the install and package tests.
+test_packages=(
     clang libclang-rt-14-dev clang-format
     xvfb xauth openbox x11-utils xdotool
     at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0
     desktop-file-utils appstream dpkg-dev file
 )
+
+case ${1:-test} in
+run) packages=("${run_packages[@]}") ;;
+test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "usage: tools/setup.sh [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -26,8 +51,12 @@ fi
 
 if [[ $(id -u) -eq 0 ]]; then
     sudo=()
-else
+elif command -v sudo >/dev/null; then
     sudo=(sudo)
+else
+    echo "tools/setup.sh: these packages are missing: ${missing[*]}" >&2
+    echo "Install them as root (apt-get install ${missing[*]}), or install sudo." >&2
+    exit 1
 fi
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq

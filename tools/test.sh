@@ -3,10 +3,13 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer with leak detection.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
+tools/setup.sh test
 
 # The sources keep the house format (.clang-format): a difference fails the run.
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+# Found without git, so that an unpacked release tarball checks the same files
+# as a clone; the build folders are skipped as .gitignore skips them.
+find . \( -path ./.git -o -path './build*' -o -path ./.cache \) -prune -o \
+    -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
 
 jobs=$(nproc)
 
@@ -23,11 +26,13 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 # Fuzz targets, built with clang, a short run each from their seeds; new
 # inputs go to a scratch corpus, findings to build-fuzz/artifacts/.
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DTARVOSIL_SANITIZE=ON -DTARVOSIL_BUILD_FUZZ=ON -DTARVOSIL_BUILD_TESTS=OFF
 cmake --build build-fuzz --target fuzz_targets
 mkdir -p build-fuzz/artifacts
+# The window targets keep their gazetteer in a temporary directory for the
+# whole run, which no exit handler may remove; they get one inside build-fuzz.
+scratch_tmp=$PWD/build-fuzz/tmp
 for target in fuzz_pattern fuzz_searchtext fuzz_listentry fuzz_window fuzz_gazetteer; do
     scratch=build-fuzz/corpus/$target
     mkdir -p "$scratch"
@@ -41,9 +46,12 @@ for target in fuzz_pattern fuzz_searchtext fuzz_listentry fuzz_window fuzz_gazet
     max_len=1024
     limits=""
     [[ $target == fuzz_gazetteer ]] && max_len=65536 && limits="-rss_limit_mb=1024 -malloc_limit_mb=128"
-    build-fuzz/bin/$target -max_total_time=30 -max_len=$max_len -timeout=20 -detect_leaks=$leaks $limits \
+    rm -rf "$scratch_tmp"
+    mkdir -p "$scratch_tmp"
+    TMPDIR=$scratch_tmp build-fuzz/bin/$target -max_total_time=30 -max_len=$max_len -timeout=20 -detect_leaks=$leaks $limits \
         -artifact_prefix=build-fuzz/artifacts/$target- "$scratch" fuzz/corpus/$target \
         > build-fuzz/$target.log 2>&1 \
         || { tail -n 60 build-fuzz/$target.log; echo "$target found a fault"; exit 1; }
-    grep -E '^#[0-9]+[[:space:]]+DONE' build-fuzz/$target.log || true
+    grep -E '^#[0-9]+[[:space:]]+DONE' build-fuzz/$target.log | sed "s/^/$target: /" || true
 done
+rm -rf "$scratch_tmp"

@@ -10,6 +10,7 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -22,6 +23,10 @@ LAUNCHER_PATHS = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-
 
 class MissingTool(Exception):
     pass
+
+
+class DesktopFailed(RuntimeError):
+    """The X server or the window manager did not come up; the message says why."""
 
 
 def wait_until(condition, timeout, what, step=None):
@@ -69,14 +74,27 @@ class DesktopSession:
             "LC_ALL": "C.UTF-8",
             "NO_AT_BRIDGE": "0",
         })
-        try:
-            self._start_x()
-            self._start_session_bus()
-            self._start_accessibility_bus()
-            self._start_window_manager()
-        except BaseException:
-            self.close()
-            raise
+        # A display taken or lost between Xvfb's choice and the window
+        # manager's start gets one more try, on a fresh display.
+        for attempt in (1, 2):
+            try:
+                self._start(attempt)
+                break
+            except DesktopFailed as failure:
+                self._end_all()
+                if attempt == 2:
+                    self.close()
+                    raise
+                print(f"desktop_session: {failure}\ntrying once more", file=sys.stderr)
+            except BaseException:
+                self.close()
+                raise
+
+    def _start(self, attempt):
+        self._start_x(attempt)
+        self._start_session_bus()
+        self._start_accessibility_bus()
+        self._start_window_manager()
 
     # Each piece of the desktop -------------------------------------------------
 
@@ -85,17 +103,49 @@ class DesktopSession:
         self._processes.append(process)
         return process
 
-    def _start_x(self):
-        # Xvfb picks a free display itself and writes its number to the pipe.
+    def _start_x(self, attempt):
+        # Xvfb picks a free display itself and writes its number to the pipe
+        # once it accepts connections; what it says goes to a log. The display
+        # must then answer.
+        self._xvfb_log = os.path.join(self._scratch.name, f"xvfb-{attempt}.log")
         read_end, write_end = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                    pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        with open(self._xvfb_log, "w") as log:
+            self._xvfb = self._spawn(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                pass_fds=(write_end,), stdout=log, stderr=subprocess.STDOUT)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             number = pipe.readline().strip()
         if not number:
-            raise RuntimeError("Xvfb did not start")
+            raise DesktopFailed("Xvfb gave no display number\n" + self.x_server_report())
         self.env["DISPLAY"] = ":" + number
+
+        def answers():
+            if self._xvfb.poll() is not None:
+                raise DesktopFailed(f"Xvfb ended after taking display :{number}\n" + self.x_server_report())
+            return self.xdotool("getdisplaygeometry", check=False).returncode == 0
+
+        try:
+            wait_until(answers, 10, f"display :{number} to answer")
+        except TimeoutError as timeout:
+            raise DesktopFailed(f"{timeout}\n" + self.x_server_report()) from None
+
+    def x_server_report(self):
+        """Whether Xvfb still runs, or how it ended, and its log."""
+        try:
+            # A server that closed its pipe may need a moment to be reaped.
+            status = self._xvfb.wait(timeout=1)
+        except subprocess.TimeoutExpired:
+            status = None
+        if status is None:
+            state = "Xvfb is still running"
+        elif status < 0:
+            state = f"Xvfb was killed by signal {-status}"
+        else:
+            state = f"Xvfb exited with status {status}"
+        with open(self._xvfb_log) as log:
+            text = log.read().strip()
+        return f"{state}; its log ({self._xvfb_log}):\n{text or '(empty)'}"
 
     def _start_session_bus(self):
         process = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
@@ -123,14 +173,21 @@ class DesktopSession:
         with open(log_path, "w") as log:
             process = self._spawn(["openbox", "--sm-disable"], stdout=log, stderr=subprocess.STDOUT)
 
+        def report(what):
+            with open(log_path) as log:
+                text = log.read().strip()
+            return f"{what}; openbox's log:\n{text or '(empty)'}\n{self.x_server_report()}"
+
         def running():
             if process.poll() is not None:
-                with open(log_path) as log:
-                    raise RuntimeError(f"openbox ended with {process.returncode}: {log.read().strip()}")
+                raise DesktopFailed(report(f"openbox ended with {process.returncode}"))
             # The number of desktops is published by a running window manager only.
             return self.xdotool("get_num_desktops", check=False).returncode == 0
 
-        wait_until(running, 30, "openbox")
+        try:
+            wait_until(running, 30, "openbox")
+        except TimeoutError as timeout:
+            raise DesktopFailed(report(str(timeout))) from None
 
     # What the tests use ---------------------------------------------------------
 
@@ -164,23 +221,31 @@ class DesktopSession:
     def type(self, text):
         self.xdotool("type", "--delay", "20", text)
 
-    def close(self):
+    @staticmethod
+    def _end(process):
+        if process.poll() is not None:
+            return
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            return
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+
+    def _end_all(self):
         # Last started, first ended: the program before the buses it talks to.
         for process in reversed(self._processes):
-            if process.poll() is None:
-                try:
-                    os.killpg(process.pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    continue
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    os.killpg(process.pid, signal.SIGKILL)
-                    process.wait()
+            self._end(process)
         for process in self._processes:
             if process.stdout:
                 process.stdout.close()
         self._processes.clear()
+
+    def close(self):
+        self._end_all()
         self._scratch.cleanup()
 
     def __enter__(self):

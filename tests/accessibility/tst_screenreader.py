@@ -240,7 +240,7 @@ def main():
         import gi
         gi.require_version("Atspi", "2.0")
     except (MissingTool, ImportError, ValueError) as missing:
-        print(f"SKIP: the screen reader test needs {missing}; tools/setup.sh installs it")
+        print(f"SKIP: the screen reader test needs {missing}; tools/setup.sh test installs it")
         return desktop_session.SKIP
     result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
     return 0 if result.wasSuccessful() else 1

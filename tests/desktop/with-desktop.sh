@@ -26,16 +26,49 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The server writes its display number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-    [[ -s $scratch/display ]] && break
-    sleep 0.1
-done
-[[ -s $scratch/display ]] || { cat "$scratch/xvfb.log" >&2; echo "with-desktop: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$scratch/display")
+# Whether Xvfb still runs, or how it ended, and what it said.
+xvfb_report() {
+    if kill -0 "$xvfb" 2>/dev/null; then
+        echo "with-desktop: Xvfb is still running; its log ($scratch/xvfb.log):" >&2
+    else
+        local status=0
+        wait "$xvfb" || status=$?
+        echo "with-desktop: Xvfb exited with status $status; its log ($scratch/xvfb.log):" >&2
+    fi
+    cat "$scratch/xvfb.log" >&2
+}
+
+# The server writes its display number once it accepts connections; the
+# display must then answer. One more try on a fresh display when it does not
+# (a display taken between Xvfb's choice and its lock, a server that dies).
+start_x() {
+    : >"$scratch/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+    xvfb=$!
+    pids+=("$xvfb")
+    for _ in $(seq 100); do
+        [[ -s $scratch/display ]] && break
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep 0.1
+    done
+    [[ -s $scratch/display ]] || { echo "with-desktop: Xvfb gave no display number" >&2; return 1; }
+    export DISPLAY=:$(head -n 1 "$scratch/display")
+    for _ in $(seq 100); do
+        kill -0 "$xvfb" 2>/dev/null || { echo "with-desktop: Xvfb ended after taking $DISPLAY" >&2; return 1; }
+        xprop -root >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "with-desktop: display $DISPLAY does not answer" >&2
+    return 1
+}
+
 export XAUTHORITY=/dev/null
+if ! start_x; then
+    xvfb_report
+    kill "$xvfb" 2>/dev/null || true
+    echo "with-desktop: trying once more" >&2
+    start_x || { xvfb_report; echo "with-desktop: Xvfb did not start" >&2; exit 1; }
+fi
 
 if $manager; then
     HOME=$scratch openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
@@ -45,8 +78,12 @@ if $manager; then
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.1
     done
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
-        || { cat "$scratch/openbox.log" >&2; echo "with-desktop: openbox did not start" >&2; exit 1; }
+    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        echo "with-desktop: openbox did not start; its log:" >&2
+        cat "$scratch/openbox.log" >&2
+        xvfb_report
+        exit 1
+    fi
 fi
 
 unset WAYLAND_DISPLAY

@@ -692,10 +692,8 @@ void ActionDriver::checkGazetteer(bool full)
         fail(QStringLiteral("the gazetteer's size or time of change is not what it was"));
     if (!full)
         return;
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        if (QFile::exists(m_gazetteerPath + QLatin1String(suffix)))
-            fail(QStringLiteral("a file %1 lies beside the gazetteer").arg(QLatin1String(suffix)));
-    }
+    if (const QString journal = testsupport::journalBeside(m_gazetteerPath); !journal.isEmpty())
+        fail(QStringLiteral("a file %1 lies beside the gazetteer").arg(journal));
     if (testsupport::fileHash(m_gazetteerPath) != m_gazetteerHash)
         fail(QStringLiteral("the gazetteer's bytes changed"));
 }

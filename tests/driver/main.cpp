@@ -7,64 +7,57 @@
 // command that replays them, and exits with status 1.
 #include "tests/driver/ActionDriver.h"
 #include "tests/driver/EventTiming.h"
+#include "tests/support/CommandLine.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
-#include <optional>
-#include <string>
 
 namespace {
 
-[[noreturn]] void usage(const char* problem)
+driver::Options parse(const QStringList& arguments)
 {
-    std::fprintf(stderr,
-                 "action_driver: %s\n"
-                 "usage: action_driver [--seed N] [--actions N] [--seconds N] [--replay] [--latency-ms N] "
-                 "[--hash-every N] [--progress N]\n",
-                 problem);
-    std::exit(2);
-}
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Drives the program through random actions and checks the "
+                                                    "window after each; 30 seconds by default, with --actions "
+                                                    "until they are done."));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the actions (1)."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption actions(QStringLiteral("actions"), QStringLiteral("Stop after N actions."),
+                                     QStringLiteral("N"));
+    const QCommandLineOption seconds(QStringLiteral("seconds"), QStringLiteral("Stop after N seconds."),
+                                     QStringLiteral("N"));
+    const QCommandLineOption replay(QStringLiteral("replay"),
+                                    QStringLiteral("Print every action as it is done and the window after it."));
+    const QCommandLineOption latency(QStringLiteral("latency-ms"),
+                                     QStringLiteral("Longest wait for a posted event (100)."), QStringLiteral("N"));
+    const QCommandLineOption hashEvery(QStringLiteral("hash-every"),
+                                       QStringLiteral("Compare the gazetteer's bytes every N actions (1000)."),
+                                       QStringLiteral("N"));
+    const QCommandLineOption progress(QStringLiteral("progress"),
+                                      QStringLiteral("Report progress every N actions (never)."), QStringLiteral("N"));
+    parser.addOptions({seed, actions, seconds, replay, latency, hashEvery, progress});
+    testsupport::parseCommandLine(parser, arguments);
 
-std::optional<driver::Options> parse(int argc, char* argv[])
-{
     driver::Options options;
-    bool secondsGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--replay") {
-            options.replay = true;
-            continue;
-        }
-        if (i + 1 >= argc)
-            usage("an option without its value");
-        char* end = nullptr;
-        const unsigned long long value = std::strtoull(argv[++i], &end, 10);
-        if (!end || *end != '\0')
-            usage("a value that is not a whole number");
-        if (option == "--seed")
-            options.seed = value;
-        else if (option == "--actions")
-            options.actions = static_cast<std::int64_t>(value);
-        else if (option == "--seconds") {
-            options.seconds = static_cast<int>(value);
-            secondsGiven = true;
-        } else if (option == "--latency-ms")
-            options.latencyMs = static_cast<int>(value);
-        else if (option == "--hash-every")
-            options.hashEvery = static_cast<int>(value);
-        else if (option == "--progress")
-            options.progressEvery = static_cast<int>(value);
-        else
-            usage("an unknown option");
-    }
-    // A replay of so many actions runs to its end, however long it takes.
-    if (options.actions >= 0 && !secondsGiven)
+    options.replay = parser.isSet(replay);
+    if (parser.isSet(seed))
+        options.seed = testsupport::unsignedValue(parser, seed);
+    if (parser.isSet(actions))
+        options.actions = static_cast<std::int64_t>(testsupport::unsignedValue(parser, actions));
+    if (parser.isSet(seconds))
+        options.seconds = testsupport::intValue(parser, seconds);
+    else if (options.actions >= 0) // a replay of so many actions runs to its end, however long it takes
         options.seconds = std::numeric_limits<int>::max() / 1000;
+    if (parser.isSet(latency))
+        options.latencyMs = testsupport::intValue(parser, latency);
+    if (parser.isSet(hashEvery))
+        options.hashEvery = testsupport::intValue(parser, hashEvery);
+    if (parser.isSet(progress))
+        options.progressEvery = testsupport::intValue(parser, progress);
     return options;
 }
 
@@ -72,11 +65,14 @@ std::optional<driver::Options> parse(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    const std::optional<driver::Options> options = parse(argc, argv);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     // The toolkit gets the program's name alone, as the program gives it.
     char* toolkitArguments[] = {argv[0], nullptr};
     int toolkitArgumentCount = 1;
     driver::TimedApplication application(toolkitArgumentCount, toolkitArguments);
+    const driver::Options options = parse(arguments);
 
     QString error;
     const QString gazetteer = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("comuni1.MDB"));
@@ -85,6 +81,6 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "action_driver: %s\n", qPrintable(error));
         return 2;
     }
-    driver::ActionDriver actionDriver(*options, std::move(vocabulary));
+    driver::ActionDriver actionDriver(options, std::move(vocabulary));
     return actionDriver.run();
 }

@@ -92,6 +92,11 @@ void tst_CsvTable::refusesMalformedText_data()
         << QByteArray("a,b\nx\"y,2\n") << 2 << "double quote inside a field";
     QTest::newRow("carriage return alone") << QByteArray("a,b\r1,2\n") << 1 << "carriage return without a line feed";
     QTest::newRow("Latin-1 byte on line 3") << QByteArray("a,b\n1,2\nCitt\xE0,3\n") << 3 << "not valid UTF-8";
+    QTest::newRow("UTF-8 cut short at the end, no final line feed")
+        << QByteArray("a,b\n1,2\n3,Citt\xC3") << 3 << "not valid UTF-8";
+    // Well-formed in shape, but no character: an overlong slash and a surrogate.
+    QTest::newRow("overlong encoding on line 2") << QByteArray("a,b\n\xC0\xAF,2\n") << 2 << "not valid UTF-8";
+    QTest::newRow("encoded surrogate on line 2") << QByteArray("a,b\n\xED\xA0\x80,2\n") << 2 << "not valid UTF-8";
     QTest::newRow("column named twice") << QByteArray("a,a\n1,2\n") << 1 << "column \"a\" appears twice";
     QTest::newRow("fault after a record that spans lines")
         << QByteArray("a,b\n\"x\ny\",1\n2\n") << 4 << "wrong column count";

@@ -5,6 +5,7 @@
 #include "tests/gazetteer/IstatFixture.h"
 #include "tests/support/FileState.h"
 
+#include "tools/mkgazetteer/CommandLine.h"
 #include "tools/mkgazetteer/GeneratorError.h"
 #include "tools/mkgazetteer/IstatImport.h"
 #include "tools/mkgazetteer/IstatList.h"
@@ -84,7 +85,10 @@ public:
         for (const QString& r : replaces)
             arguments << QStringLiteral("--replaces") << r;
         arguments << istatFile() << gazetteer();
-        return mkgazetteer::runIstatImport(mkgazetteer::parseImportArguments(arguments));
+        return mkgazetteer::runIstatImport(
+            mkgazetteer::parseCommandLine(QStringList{QStringLiteral("mkgazetteer"), mkgazetteer::kImportCommand}
+                                          + arguments)
+                .import);
     }
 
     QStringList comuniLines() const
@@ -489,7 +493,7 @@ void tst_IstatImport::commandLine_data()
 
     QTest::newRow("dry run") << QStringList{"--dry-run"} << false << 0 << "Dry run: nothing written";
     QTest::newRow("damaged file") << QStringList{} << true << 1 << "istat.csv:5: duplicate ISTAT code";
-    QTest::newRow("unknown option") << QStringList{"--force"} << false << 1 << "--force: unknown option";
+    QTest::newRow("unknown option") << QStringList{"--force"} << false << 2 << "Unknown option 'force'";
 }
 
 void tst_IstatImport::commandLine()

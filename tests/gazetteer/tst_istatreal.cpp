@@ -5,6 +5,7 @@
 
 #include "tools/mkgazetteer/ChangeReport.h"
 #include "tools/mkgazetteer/EditableGazetteer.h"
+#include "tools/mkgazetteer/GazetteerFiles.h"
 #include "tools/mkgazetteer/GeneratorError.h"
 #include "tools/mkgazetteer/ImportPlan.h"
 #include "tools/mkgazetteer/IstatImport.h"
@@ -136,8 +137,8 @@ void tst_IstatReal::dryRunWritesNothing()
     for (const QString& name : names)
         before << name << QString::fromLatin1(testsupport::fileHash(QDir(m_dir.path()).filePath(name)).toHex());
     try {
-        const QString report = mkgazetteer::runIstatImport(
-            mkgazetteer::parseImportArguments({QStringLiteral("--dry-run"), kIstatFile, m_dir.path()}));
+        const QString report = mkgazetteer::runIstatImport(mkgazetteer::IstatImportOptions{
+            .istatFile = kIstatFile, .gazetteerDirectory = m_dir.path(), .dryRun = true, .replacements = {}});
         QVERIFY(report.startsWith(m_report));
         QVERIFY(report.contains(QStringLiteral("Dry run: nothing written")));
     } catch (const GeneratorError& error) {

@@ -93,9 +93,11 @@ private slots:
     void refusesMissingSourceFile_data();
     void refusesMissingSourceFile();
     void failureKeepsThePreviousOutput();
-    void replacesAStaleTemporaryFile();
+    void replacesThePreviousOutput();
     void sameSourcesGiveSameBytes();
+    void refusesWrongArguments_data();
     void refusesWrongArguments();
+    void helpNamesBothForms();
 };
 
 void tst_MkGazetteer::writesTheTables_data()
@@ -286,23 +288,22 @@ void tst_MkGazetteer::failureKeepsThePreviousOutput()
     const RunResult run = runGenerator({dir.path(), output});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(readFile(output), QByteArray("the previous gazetteer"));
-    QVERIFY(!QFile::exists(output + QStringLiteral(".tmp")));
+    // Nothing but the sources and the previous output: no temporary file left.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), qsizetype(sources.size() + 1));
 }
 
-void tst_MkGazetteer::replacesAStaleTemporaryFile()
+void tst_MkGazetteer::replacesThePreviousOutput()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(writeSources(QDir(dir.path()), goodSources()));
+    const Sources sources = goodSources();
+    QVERIFY(writeSources(QDir(dir.path()), sources));
     const QString output = dir.filePath(QStringLiteral("comuni1.MDB"));
-    // What an interrupted run may leave: a half file and its journal.
-    QVERIFY(writeFile(output + QStringLiteral(".tmp"), "half a database"));
-    QVERIFY(writeFile(output + QStringLiteral(".tmp-journal"), "half a journal"));
+    QVERIFY(writeFile(output, "the previous gazetteer"));
 
     const RunResult run = runGenerator({dir.path(), output});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
-    QVERIFY(!QFile::exists(output + QStringLiteral(".tmp")));
-    QVERIFY(!QFile::exists(output + QStringLiteral(".tmp-journal")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), qsizetype(sources.size() + 1));
     SqliteReader reader(output);
     QCOMPARE(reader.rows("SELECT count(*) FROM tab_comuni"), QList<QStringList>{{"5"}});
 }
@@ -322,11 +323,45 @@ void tst_MkGazetteer::sameSourcesGiveSameBytes()
     QVERIFY(bytes == readFile(second));
 }
 
+void tst_MkGazetteer::refusesWrongArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("one argument") << QStringList{"SOURCES"} << "two arguments needed, 1 given";
+    QTest::newRow("three arguments") << QStringList{"SOURCES", "OUTPUT", "OUTPUT"} << "two arguments needed, 3 given";
+    QTest::newRow("unknown option") << QStringList{"--force", "SOURCES", "OUTPUT"} << "Unknown option 'force'";
+    QTest::newRow("misspelt option after the files")
+        << QStringList{"SOURCES", "OUTPUT", "--dryrun"} << "Unknown option 'dryrun'";
+    QTest::newRow("import option without import-istat")
+        << QStringList{"--dry-run", "SOURCES", "OUTPUT"} << "--dry-run and --replaces go with import-istat";
+}
+
 void tst_MkGazetteer::refusesWrongArguments()
 {
-    const RunResult run = runGenerator({QStringLiteral("only-one-argument")});
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, problem);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeSources(QDir(dir.path()), goodSources()));
+    const QString output = dir.filePath(QStringLiteral("comuni1.MDB"));
+    arguments.replaceInStrings(QStringLiteral("SOURCES"), dir.path());
+    arguments.replaceInStrings(QStringLiteral("OUTPUT"), output);
+
+    const RunResult run = runGenerator(arguments);
     QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.output.contains(QStringLiteral("mkgazetteer: ") + problem), qPrintable(run.output));
     QVERIFY2(run.output.contains(QStringLiteral("usage: mkgazetteer")), qPrintable(run.output));
+    QVERIFY(!QFile::exists(output));
+}
+
+void tst_MkGazetteer::helpNamesBothForms()
+{
+    const RunResult run = runGenerator({QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    for (const char* text : {"<directory of the CSVs> <output file>", "import-istat", "--dry-run", "--replaces"})
+        QVERIFY2(run.output.contains(QLatin1String(text)), qPrintable(run.output));
 }
 
 QTEST_GUILESS_MAIN(tst_MkGazetteer)

@@ -14,6 +14,15 @@ QByteArray fileHash(const QString& path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
+QString journalBeside(const QString& path)
+{
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        if (QFile::exists(path + QLatin1String(suffix)))
+            return QLatin1String(suffix);
+    }
+    return {};
+}
+
 QStringList directoryListing(const QString& directory)
 {
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);

@@ -1,39 +1,15 @@
 #include "tools/mkgazetteer/CsvTable.h"
 
 #include "tools/mkgazetteer/GeneratorError.h"
+#include "tools/mkgazetteer/Utf8Check.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace mkgazetteer {
 
 namespace {
 
 constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
-
-bool isValidUtf8(QByteArrayView bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    [[maybe_unused]] const QString text = decoder(bytes);
-    return !decoder.hasError();
-}
-
-// The decoder reports that some byte is wrong, not where: look for it line by line.
-void requireUtf8(QByteArrayView bytes, const QString& fileName)
-{
-    if (isValidUtf8(bytes))
-        return;
-    int line = 1;
-    for (qsizetype start = 0; start < bytes.size(); ++line) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        if (!isValidUtf8(bytes.sliced(start, end - start)))
-            throw GeneratorError(fileName, line, QStringLiteral("text is not valid UTF-8"));
-        start = end + 1;
-    }
-    throw GeneratorError(fileName, 0, QStringLiteral("text is not valid UTF-8"));
-}
 
 class Parser {
 public:
@@ -135,7 +111,8 @@ CsvTable CsvTable::parse(QByteArrayView bytes, const QString& fileName, char del
 {
     if (bytes.startsWith(kUtf8Bom))
         bytes = bytes.sliced(kUtf8Bom.size());
-    requireUtf8(bytes, fileName);
+    if (const int line = firstLineNotUtf8(bytes); line > 0)
+        throw GeneratorError(fileName, line, QStringLiteral("text is not valid UTF-8"));
 
     CsvTable table;
     table.m_fileName = fileName;

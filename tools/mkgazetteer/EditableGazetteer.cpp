@@ -1,6 +1,7 @@
 #include "tools/mkgazetteer/EditableGazetteer.h"
 
 #include "tools/mkgazetteer/CsvTable.h"
+#include "tools/mkgazetteer/GazetteerFiles.h"
 #include "tools/mkgazetteer/GeneratorError.h"
 
 #include <QDir>
@@ -11,18 +12,12 @@ namespace mkgazetteer {
 
 namespace {
 
-const QStringList kComuniColumns
-    = {QStringLiteral("id"),         QStringLiteral("istat"),     QStringLiteral("nome"),
-       QStringLiteral("provincia"),  QStringLiteral("sigla"),     QStringLiteral("codice_regione"),
-       QStringLiteral("cap"),        QStringLiteral("cap_tutti"), QStringLiteral("prefisso"),
-       QStringLiteral("codice_asl"), QStringLiteral("capoluogo"), QStringLiteral("codice_catastale")};
-
 class IdentifierRegister {
 public:
     std::int64_t take(const CsvTable& table, const CsvRecord& record)
     {
         static const QRegularExpression kFourDigits(QStringLiteral("^[0-9]{1,4}$"));
-        const QString text = record.fields[table.column(QStringLiteral("id"))];
+        const QString text = record.fields[table.column(comuniColumn::kId)];
         if (!kFourDigits.match(text).hasMatch())
             throw GeneratorError(table.fileName(), record.line,
                                  QStringLiteral("id \"%1\" is not 1 to 4 decimal digits").arg(text));
@@ -43,27 +38,28 @@ private:
 std::vector<ComuneRow> readComuneRows(const QString& path, IdentifierRegister& identifiers)
 {
     const CsvTable table = CsvTable::read(path);
-    std::vector<qsizetype> at;
+    // Every column is looked up before the first record, so a missing one is
+    // reported even when the file has no records.
     for (const QString& column : kComuniColumns)
-        at.push_back(table.column(column));
+        table.column(column);
     std::vector<ComuneRow> rows;
     rows.reserve(table.records().size());
     for (const CsvRecord& record : table.records()) {
-        const QStringList& f = record.fields;
+        const auto field = [&](const QString& column) { return record.fields[table.column(column)]; };
         ComuneRow row;
         row.line = record.line;
         row.id = identifiers.take(table, record);
-        row.istat = f[at[1]];
-        row.nome = f[at[2]];
-        row.provincia = f[at[3]];
-        row.sigla = f[at[4]];
-        row.codiceRegione = f[at[5]];
-        row.cap = f[at[6]];
-        row.capTutti = f[at[7]];
-        row.prefisso = f[at[8]];
-        row.codiceAsl = f[at[9]];
-        row.capoluogo = f[at[10]];
-        row.codiceCatastale = f[at[11]];
+        row.istat = field(comuniColumn::kIstat);
+        row.nome = field(comuniColumn::kNome);
+        row.provincia = field(comuniColumn::kProvincia);
+        row.sigla = field(comuniColumn::kSigla);
+        row.codiceRegione = field(comuniColumn::kCodiceRegione);
+        row.cap = field(comuniColumn::kCap);
+        row.capTutti = field(comuniColumn::kCapTutti);
+        row.prefisso = field(comuniColumn::kPrefisso);
+        row.codiceAsl = field(comuniColumn::kCodiceAsl);
+        row.capoluogo = field(comuniColumn::kCapoluogo);
+        row.codiceCatastale = field(comuniColumn::kCodiceCatastale);
         rows.push_back(std::move(row));
     }
     return rows;

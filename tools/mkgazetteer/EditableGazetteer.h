@@ -38,11 +38,6 @@ struct EditableGazetteer {
     std::int64_t firstStateId = 0;
 };
 
-inline const QString kComuniFileName = QStringLiteral("comuni.csv");
-inline const QString kSoppressiFileName = QStringLiteral("comuni_soppressi.csv");
-inline const QString kRegioniFileName = QStringLiteral("regioni.csv");
-inline const QString kStatiFileName = QStringLiteral("stati.csv");
-
 // Reads comuni.csv, comuni_soppressi.csv (none yet: no comune abolished),
 // regioni.csv and the identifiers of stati.csv. An identifier that is not 1 to
 // 4 digits or is used twice across the three files stops the import at its

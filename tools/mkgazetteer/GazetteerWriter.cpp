@@ -1,5 +1,6 @@
 #include "tools/mkgazetteer/GazetteerWriter.h"
 
+#include "tools/mkgazetteer/AtomicFiles.h"
 #include "tools/mkgazetteer/GeneratorError.h"
 
 #include "data/Binding.h"
@@ -9,12 +10,8 @@
 
 #include <sqlite3.h>
 
-#include <QFile>
-
 #include <array>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace mkgazetteer {
 
@@ -79,14 +76,14 @@ TabComuniRow rowOf(const Stato& stato)
             FieldValue(stato.iso3)};
 }
 
+// Builds the database in memory; `path` names the output in error messages.
 class Writer {
 public:
     explicit Writer(const QString& path)
         : m_path(path)
     {
         sqlite3* raw = nullptr;
-        const int rc
-            = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         m_connection.reset(raw);
         check(rc);
         sqlite3_extended_result_codes(raw, 1);
@@ -121,12 +118,17 @@ public:
         check(sqlite3_reset(statement));
     }
 
-    // Closing reports a failure that the last write may have left.
-    void close()
+    // The database as the bytes of a file. A database in memory keeps the
+    // file format of a rollback journal (never WAL), so the file opens in the
+    // program's read-only mode without a -wal or -shm beside it.
+    QByteArray image()
     {
-        if (const int rc = sqlite3_close(m_connection.get()); rc != SQLITE_OK)
-            check(rc);
-        m_connection.release();
+        sqlite3_int64 size = 0;
+        const std::unique_ptr<unsigned char, decltype(&sqlite3_free)> bytes(
+            sqlite3_serialize(m_connection.get(), "main", &size, 0), &sqlite3_free);
+        if (!bytes)
+            fail(QStringLiteral("cannot serialize the database: out of memory"));
+        return QByteArray(reinterpret_cast<const char*>(bytes.get()), static_cast<qsizetype>(size));
     }
 
 private:
@@ -146,7 +148,8 @@ private:
 
 void writeTables(Writer& writer, const SourceData& data)
 {
-    writer.exec("PRAGMA page_size = 4096; PRAGMA journal_mode = DELETE;");
+    // Before the first table: the page size is fixed when the first page is written.
+    writer.exec("PRAGMA page_size = 4096;");
     writer.exec(QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2;")
                     .arg(kApplicationId)
                     .arg(kFormatVersion)
@@ -173,61 +176,13 @@ void writeTables(Writer& writer, const SourceData& data)
     writer.exec("COMMIT");
 }
 
-// Removes the temporary file (and a journal a failure may leave) unless the
-// file has been renamed into place.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(QString path)
-        : m_path(std::move(path))
-    {
-        remove();
-    }
-    ~TemporaryFile()
-    {
-        if (!m_kept)
-            remove();
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    const QString& path() const noexcept { return m_path; }
-
-    void renameTo(const QString& target)
-    {
-        std::error_code error;
-        // Replaces the old file in one step, where QFile::rename would refuse to.
-        std::filesystem::rename(std::filesystem::path(m_path.toStdU16String()),
-                                std::filesystem::path(target.toStdU16String()), error);
-        if (error)
-            throw GeneratorError(
-                target, 0,
-                QStringLiteral("cannot rename %1 into place: %2").arg(m_path, QString::fromLocal8Bit(error.message())));
-        m_kept = true;
-    }
-
-private:
-    void remove() noexcept
-    {
-        QFile::remove(m_path);
-        QFile::remove(m_path + QStringLiteral("-journal"));
-    }
-
-    QString m_path;
-    bool m_kept = false;
-};
-
 } // namespace
 
 void writeGazetteerFile(const SourceData& data, const QString& outputPath)
 {
-    TemporaryFile temporary(outputPath + QStringLiteral(".tmp"));
-    // The connection is closed before the file is renamed or, after a failure, removed.
-    {
-        Writer writer(temporary.path());
-        writeTables(writer, data);
-        writer.close();
-    }
-    temporary.renameTo(outputPath);
+    Writer writer(outputPath);
+    writeTables(writer, data);
+    writeFilesAtomically({{outputPath, writer.image()}});
 }
 
 } // namespace mkgazetteer

@@ -15,8 +15,8 @@ namespace mkgazetteer {
 inline constexpr std::int32_t kApplicationId = 0x54565332; // "TVS2"
 inline constexpr int kFormatVersion = 1;
 
-// The file is built under a temporary name beside `outputPath` and renamed
-// over it only once complete, so the output is never a half-written file.
+// The database is built in memory and written whole (QSaveFile), so the
+// output is never a half-written file and a failure leaves the old one.
 // Throws GeneratorError.
 void writeGazetteerFile(const SourceData& data, const QString& outputPath);
 

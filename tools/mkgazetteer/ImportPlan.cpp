@@ -1,5 +1,6 @@
 #include "tools/mkgazetteer/ImportPlan.h"
 
+#include "tools/mkgazetteer/GazetteerFiles.h"
 #include "tools/mkgazetteer/GeneratorError.h"
 #include "tools/mkgazetteer/IstatMatching.h"
 

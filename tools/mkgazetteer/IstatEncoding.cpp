@@ -1,8 +1,7 @@
 #include "tools/mkgazetteer/IstatEncoding.h"
 
 #include "tools/mkgazetteer/GeneratorError.h"
-
-#include <QStringDecoder>
+#include "tools/mkgazetteer/Utf8Check.h"
 
 #include <array>
 
@@ -18,13 +17,6 @@ constexpr std::array<char16_t, 32> kWindows1252High
     = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-bool isValidUtf8(QByteArrayView bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    [[maybe_unused]] const QString text = decoder(bytes);
-    return !decoder.hasError();
-}
 
 bool isAscii(QByteArrayView bytes)
 {
@@ -90,14 +82,12 @@ DecodedText decodeIstatText(QByteArrayView bytes, const QString& fileName)
     refuseNul(bytes, fileName);
     if (bytes.startsWith(kUtf8Bom)) {
         const QByteArrayView body = bytes.sliced(kUtf8Bom.size());
-        forEachLine(body, [&](int line, QByteArrayView text) {
-            if (!isValidUtf8(text))
-                throw GeneratorError(fileName, line,
-                                     QStringLiteral("text is not valid UTF-8 after a UTF-8 byte order mark"));
-        });
+        if (const int line = firstLineNotUtf8(body); line > 0)
+            throw GeneratorError(fileName, line,
+                                 QStringLiteral("text is not valid UTF-8 after a UTF-8 byte order mark"));
         return {body.toByteArray(), TextEncoding::Utf8WithBom};
     }
-    if (isValidUtf8(bytes))
+    if (bytes.isValidUtf8())
         return {bytes.toByteArray(), TextEncoding::Utf8};
 
     // A Windows-1252 line with a letter beyond ASCII is practically never
@@ -107,7 +97,7 @@ DecodedText decodeIstatText(QByteArrayView bytes, const QString& fileName)
     forEachLine(bytes, [&](int line, QByteArrayView text) {
         if (isAscii(text))
             return;
-        int& first = isValidUtf8(text) ? firstUtf8Line : firstWindows1252Line;
+        int& first = text.isValidUtf8() ? firstUtf8Line : firstWindows1252Line;
         if (first == 0)
             first = line;
     });

@@ -3,6 +3,7 @@
 #include "tools/mkgazetteer/AtomicFiles.h"
 #include "tools/mkgazetteer/ChangeReport.h"
 #include "tools/mkgazetteer/EditableGazetteer.h"
+#include "tools/mkgazetteer/GazetteerFiles.h"
 #include "tools/mkgazetteer/GeneratorError.h"
 #include "tools/mkgazetteer/ImportPlan.h"
 #include "tools/mkgazetteer/IstatList.h"
@@ -28,39 +29,6 @@ void addIfChanged(std::vector<FileContent>& files, const QString& path, QByteArr
 }
 
 } // namespace
-
-QString importUsage()
-{
-    return QStringLiteral("usage: mkgazetteer %1 [--dry-run] [--replaces NEW=OLD,OLD]... ISTAT_FILE GAZETTEER_DIR")
-        .arg(kImportCommand);
-}
-
-IstatImportOptions parseImportArguments(const QStringList& arguments)
-{
-    IstatImportOptions options;
-    QStringList positional;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == QLatin1String("--dry-run")) {
-            options.dryRun = true;
-        } else if (argument == QLatin1String("--replaces")) {
-            if (++i == arguments.size())
-                throw GeneratorError(argument, 0, QStringLiteral("needs NEW=OLD,OLD after it"));
-            options.replacements.push_back(parseNamedReplacement(arguments[i]));
-        } else if (argument.startsWith(QLatin1String("--replaces="))) {
-            options.replacements.push_back(parseNamedReplacement(argument.mid(11)));
-        } else if (argument.startsWith(QLatin1String("--"))) {
-            throw GeneratorError(argument, 0, QStringLiteral("unknown option; %1").arg(importUsage()));
-        } else {
-            positional.append(argument);
-        }
-    }
-    if (positional.size() != 2)
-        throw GeneratorError(kImportCommand, 0, importUsage());
-    options.istatFile = positional[0];
-    options.gazetteerDirectory = positional[1];
-    return options;
-}
 
 QString runIstatImport(const IstatImportOptions& options)
 {

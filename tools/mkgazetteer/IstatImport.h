@@ -21,11 +21,6 @@ struct IstatImportOptions {
     std::vector<NamedReplacement> replacements;
 };
 
-QString importUsage();
-
-// The arguments after the command's name. Throws GeneratorError.
-IstatImportOptions parseImportArguments(const QStringList& arguments);
-
 // Returns the change report, ending with what was written. Reads and checks
 // everything before writing anything. Throws GeneratorError.
 QString runIstatImport(const IstatImportOptions& options);

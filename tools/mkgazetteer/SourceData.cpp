@@ -1,6 +1,7 @@
 #include "tools/mkgazetteer/SourceData.h"
 
 #include "tools/mkgazetteer/CsvTable.h"
+#include "tools/mkgazetteer/GazetteerFiles.h"
 #include "tools/mkgazetteer/GeneratorError.h"
 
 #include <QDir>
@@ -12,11 +13,6 @@
 namespace mkgazetteer {
 
 namespace {
-
-const QString kComuniFile = QStringLiteral("comuni.csv");
-const QString kRegioniFile = QStringLiteral("regioni.csv");
-const QString kStatiFile = QStringLiteral("stati.csv");
-const QString kAslFile = QStringLiteral("aziende_sanitarie.csv");
 
 struct Format {
     QRegularExpression expression;
@@ -138,7 +134,7 @@ private:
 std::vector<Regione> readRegioni(const QString& directory)
 {
     const CsvTable table
-        = readTable(directory, kRegioniFile, {QStringLiteral("codice_regione"), QStringLiteral("nome")});
+        = readTable(directory, kRegioniFileName, {QStringLiteral("codice_regione"), QStringLiteral("nome")});
     std::vector<Regione> regioni;
     std::set<std::int64_t> seen;
     for (const CsvRecord& record : table.records()) {
@@ -155,7 +151,7 @@ std::vector<Regione> readRegioni(const QString& directory)
 
 std::set<QString> readAslCodes(const QString& directory)
 {
-    const CsvTable table = readTable(directory, kAslFile, {QStringLiteral("codice_asl")});
+    const CsvTable table = readTable(directory, kAslFileName, {QStringLiteral("codice_asl")});
     std::set<QString> codes;
     for (const CsvRecord& record : table.records()) {
         const Row row(table, record);
@@ -168,10 +164,9 @@ std::set<QString> readAslCodes(const QString& directory)
 
 QStringList readCapTutti(const Row& row)
 {
-    const QString column = QStringLiteral("cap_tutti");
     QStringList caps;
-    for (const QString& cap : row.required(column).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        row.checkCap(column, cap);
+    for (const QString& cap : row.required(comuniColumn::kCapTutti).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        row.checkCap(comuniColumn::kCapTutti, cap);
         if (!caps.contains(cap))
             caps.append(cap);
     }
@@ -182,10 +177,10 @@ std::vector<Comune> readComuni(const QString& directory, Identifiers& identifier
                                const std::set<QString>& aslCodes)
 {
     const CsvTable table
-        = readTable(directory, kComuniFile,
-                    {QStringLiteral("id"), QStringLiteral("nome"), QStringLiteral("provincia"), QStringLiteral("sigla"),
-                     QStringLiteral("codice_regione"), QStringLiteral("cap"), QStringLiteral("cap_tutti"),
-                     QStringLiteral("prefisso"), QStringLiteral("codice_asl"), QStringLiteral("capoluogo")});
+        = readTable(directory, kComuniFileName,
+                    {comuniColumn::kId, comuniColumn::kNome, comuniColumn::kProvincia, comuniColumn::kSigla,
+                     comuniColumn::kCodiceRegione, comuniColumn::kCap, comuniColumn::kCapTutti, comuniColumn::kPrefisso,
+                     comuniColumn::kCodiceAsl, comuniColumn::kCapoluogo});
     std::set<std::int64_t> regionCodes;
     for (const Regione& regione : regioni)
         regionCodes.insert(regione.codice);
@@ -196,24 +191,24 @@ std::vector<Comune> readComuni(const QString& directory, Identifiers& identifier
         const Row row(table, record);
         Comune comune;
         comune.id = identifiers.take(row);
-        comune.nome = row.required(QStringLiteral("nome"));
-        comune.provincia = row.required(QStringLiteral("provincia"));
-        comune.sigla = row.formatted(QStringLiteral("sigla"), kSigla);
+        comune.nome = row.required(comuniColumn::kNome);
+        comune.provincia = row.required(comuniColumn::kProvincia);
+        comune.sigla = row.formatted(comuniColumn::kSigla, kSigla);
 
-        const QString regionText = row.formatted(QStringLiteral("codice_regione"), kRegionCode);
+        const QString regionText = row.formatted(comuniColumn::kCodiceRegione, kRegionCode);
         comune.codiceRegione = regionText.toLongLong();
         if (!regionCodes.contains(comune.codiceRegione))
-            row.fail(QStringLiteral("unknown region code \"%1\" (not in %2)").arg(regionText, kRegioniFile));
+            row.fail(QStringLiteral("unknown region code \"%1\" (not in %2)").arg(regionText, kRegioniFileName));
 
-        comune.cap = row.required(QStringLiteral("cap"));
-        row.checkCap(QStringLiteral("cap"), comune.cap);
+        comune.cap = row.required(comuniColumn::kCap);
+        row.checkCap(comuniColumn::kCap, comune.cap);
         comune.capTutti = readCapTutti(row);
 
-        comune.prefisso = row.formatted(QStringLiteral("prefisso"), kPrefisso);
-        comune.codiceAsl = row.formatted(QStringLiteral("codice_asl"), kAslCode);
+        comune.prefisso = row.formatted(comuniColumn::kPrefisso, kPrefisso);
+        comune.codiceAsl = row.formatted(comuniColumn::kCodiceAsl, kAslCode);
         if (!aslCodes.contains(comune.codiceAsl))
-            row.fail(QStringLiteral("unknown ASL code \"%1\" (not in %2)").arg(comune.codiceAsl, kAslFile));
-        comune.capoluogo = row.formatted(QStringLiteral("capoluogo"), kCapoluogo).toInt();
+            row.fail(QStringLiteral("unknown ASL code \"%1\" (not in %2)").arg(comune.codiceAsl, kAslFileName));
+        comune.capoluogo = row.formatted(comuniColumn::kCapoluogo, kCapoluogo).toInt();
         comuni.push_back(std::move(comune));
     }
     return comuni;
@@ -222,7 +217,7 @@ std::vector<Comune> readComuni(const QString& directory, Identifiers& identifier
 std::vector<Stato> readStati(const QString& directory, Identifiers& identifiers)
 {
     const CsvTable table
-        = readTable(directory, kStatiFile,
+        = readTable(directory, kStatiFileName,
                     {QStringLiteral("id"), QStringLiteral("nome"), QStringLiteral("area"), QStringLiteral("iso2"),
                      QStringLiteral("iso3"), QStringLiteral("codice_catastale"), QStringLiteral("prefisso")});
     std::vector<Stato> stati;

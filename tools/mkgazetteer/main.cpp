@@ -5,12 +5,15 @@
 //
 // mkgazetteer import-istat [--dry-run] [--replaces NEW=OLD,OLD]... ISTAT_FILE GAZETTEER_DIR
 // Refreshes the CSVs from ISTAT's list of comuni (see IstatImport.h).
+//
+// Exit status 0 on success, 1 when the data stop it, 2 for words it does not take.
+#include "tools/mkgazetteer/CommandLine.h"
 #include "tools/mkgazetteer/GazetteerWriter.h"
 #include "tools/mkgazetteer/GeneratorError.h"
 #include "tools/mkgazetteer/IstatImport.h"
 #include "tools/mkgazetteer/SourceData.h"
 
-#include <QFile>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <exception>
@@ -23,50 +26,50 @@ void report(std::FILE* stream, const QString& text)
     std::fprintf(stream, "mkgazetteer: %s\n", text.toLocal8Bit().constData());
 }
 
-int importIstat(int argc, char* argv[])
+void print(const QString& text)
 {
-    QStringList arguments;
-    for (int i = 2; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    try {
-        const mkgazetteer::IstatImportOptions options = mkgazetteer::parseImportArguments(arguments);
-        const QByteArray text = mkgazetteer::runIstatImport(options).toUtf8();
-        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
-        return 0;
-    } catch (const mkgazetteer::GeneratorError& error) {
-        report(stderr, error.message());
-    } catch (const std::exception& error) {
-        report(stderr, QString::fromLocal8Bit(error.what()));
-    }
-    return 1;
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+}
+
+void generate(const QString& directory, const QString& output)
+{
+    const mkgazetteer::SourceData data = mkgazetteer::readSourceData(directory);
+    mkgazetteer::writeGazetteerFile(data, output);
+    const auto caps
+        = std::accumulate(data.comuni.begin(), data.comuni.end(), qsizetype{0},
+                          [](qsizetype sum, const mkgazetteer::Comune& c) { return sum + c.capTutti.size(); });
+    report(stdout, QStringLiteral("%1: %2 comuni, %3 states, %4 regions, %5 CAPs")
+                       .arg(output)
+                       .arg(data.comuni.size())
+                       .arg(data.stati.size())
+                       .arg(data.regioni.size())
+                       .arg(caps));
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc >= 2 && QString::fromLocal8Bit(argv[1]) == mkgazetteer::kImportCommand)
-        return importIstat(argc, argv);
-    if (argc != 3) {
-        report(stderr, QStringLiteral("usage: mkgazetteer <directory of the CSVs> <output file>"));
-        report(stderr, mkgazetteer::importUsage());
-        return 2;
-    }
-    const QString directory = QFile::decodeName(argv[1]);
-    const QString output = QFile::decodeName(argv[2]);
+    const QCoreApplication application(argc, argv);
     try {
-        const mkgazetteer::SourceData data = mkgazetteer::readSourceData(directory);
-        mkgazetteer::writeGazetteerFile(data, output);
-        const auto caps
-            = std::accumulate(data.comuni.begin(), data.comuni.end(), qsizetype{0},
-                              [](qsizetype sum, const mkgazetteer::Comune& c) { return sum + c.capTutti.size(); });
-        report(stdout, QStringLiteral("%1: %2 comuni, %3 states, %4 regions, %5 CAPs")
-                           .arg(output)
-                           .arg(data.comuni.size())
-                           .arg(data.stati.size())
-                           .arg(data.regioni.size())
-                           .arg(caps));
+        const mkgazetteer::CommandLine line = mkgazetteer::parseCommandLine(QCoreApplication::arguments());
+        switch (line.command) {
+        case mkgazetteer::CommandLine::Command::Help:
+            print(line.helpText);
+            break;
+        case mkgazetteer::CommandLine::Command::Generate:
+            generate(line.sourceDirectory, line.outputFile);
+            break;
+        case mkgazetteer::CommandLine::Command::ImportIstat:
+            print(mkgazetteer::runIstatImport(line.import));
+            break;
+        }
         return 0;
+    } catch (const mkgazetteer::UsageError& error) {
+        report(stderr, QString::fromStdString(error.what()));
+        std::fprintf(stderr, "%s\n", mkgazetteer::usage().toLocal8Bit().constData());
+        return 2;
     } catch (const mkgazetteer::GeneratorError& error) {
         report(stderr, error.message());
     } catch (const std::exception& error) {
