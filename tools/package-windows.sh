@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/windows/common.sh
 
-tools/setup.sh
+tools/setup.sh run
 tools/windows/setup.sh
 prefix=$(windows_prefix)
 build_host_tools

@@ -55,3 +55,9 @@ for target in fuzz_pattern fuzz_searchtext fuzz_listentry fuzz_window fuzz_gazet
     grep -E '^#[0-9]+[[:space:]]+DONE' build-fuzz/$target.log | sed "s/^/$target: /" || true
 done
 rm -rf "$scratch_tmp"
+
+# The Windows build: cross-compiled here, its tests run under Wine, and its
+# installer and zip tried as a user gets them (tools/windows/test.sh). The
+# first run builds Qt for Windows, about 50 minutes on two cores, into a
+# cache that later runs reuse.
+tools/windows/test.sh

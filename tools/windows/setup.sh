@@ -8,8 +8,11 @@ packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64 binutils-mingw-w64-x86-64
     cmake ninja-build dpkg-dev xz-utils tcl
     qt6-base-dev qt6-base-dev-tools
-    libwine-dev wine wine64 nsis zip unzip
-    xvfb xauth xdotool x11-utils fonts-liberation2
+    libwine-dev wine wine64 nsis unzip
+    # The installer's test: a desktop to run it on, and the detail line read
+    # off a screenshot.
+    xvfb xauth xdotool x11-utils openbox fonts-liberation2 python3
+    imagemagick tesseract-ocr tesseract-ocr-ita
 )
 
 if [[ $(id -u) -eq 0 ]]; then
