@@ -1,5 +1,7 @@
-// The program counts characters as the user sees them: a character outside
-// the Basic Multilingual Plane is one character, never two halves.
+// The program counts characters by code point, not by UTF-16 unit: a
+// character outside the Basic Multilingual Plane is one character, never two
+// halves. Combining marks and other sequences that the user sees as one
+// character still count one per code point.
 #pragma once
 
 #include <QStringView>

@@ -10,7 +10,7 @@ namespace dao {
 
 namespace {
 
-// Nor more text than the result list's rows hold many times over: the rows
+// No more text than the result list's rows hold many times over: the rows
 // of a file's own view may be as wide and as long as the engine's limits let
 // them, and the query can always run again instead.
 constexpr std::size_t kKeptTextBytes = 4 * 1024 * 1024;

@@ -1,7 +1,8 @@
 // The program's one window. Its controls keep the names and indexes of the
-// layout, and its procedures and event handlers keep their own names: the
-// display procedures and handlers live in ui/, the searches, the result list
-// and the details in lookup/.
+// layout, and its procedures and event handlers keep their own names. They are
+// split by subject over the frmCAP_PREF_*.cpp files beside this one: display,
+// search, results (the result list and the details) and handlers. The pure
+// work that they call, with no window, is in lookup/.
 #pragma once
 
 #include <QDeadlineTimer>
