@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -104,3 +105,12 @@ private:
     bool m_waiting = false;
     QDeadlineTimer m_resetDeadline;
 };
+
+namespace Module1 {
+
+// The one instance of the window, made and shown by Main and hidden by the
+// error report before the program ends. The other shared variables of Module1
+// are in state/, a layer below the window that cannot name it.
+inline QPointer<frmCAP_PREF> frm_principale;
+
+} // namespace Module1
