@@ -8,10 +8,10 @@
 
 #include <vector>
 
-namespace dao {
+namespace lookup {
 
 // The first `limit` characters of `text`, each a view on its one or two UTF-16
 // units. An unpaired surrogate counts as a character of its own.
 std::vector<QStringView> firstCharacters(QStringView text, qsizetype limit);
 
-} // namespace dao
+} // namespace lookup
