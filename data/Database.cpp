@@ -72,9 +72,8 @@ std::optional<std::int64_t> countRows(StatementCache& statements, const Query& s
 
 } // namespace
 
-Database::Database(QString name, std::shared_ptr<sqlite3> connection)
-    : m_name(std::move(name))
-    , m_connection(std::move(connection))
+Database::Database(std::shared_ptr<sqlite3> connection)
+    : m_connection(std::move(connection))
     , m_statements(std::make_shared<StatementCache>(m_connection.get()))
 {
 }
@@ -125,7 +124,7 @@ DatabaseRef Engine::OpenDatabase(const QString& name)
     if (const int registered = registerComparisonFunctions(raw); registered != SQLITE_OK)
         raiseConnectionError(raw, registered);
     requireDatabaseFile(raw, name);
-    return std::make_shared<Database>(name, std::move(connection));
+    return std::make_shared<Database>(std::move(connection));
 }
 
 Engine& DBEngine()

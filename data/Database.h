@@ -20,7 +20,7 @@ class StatementCache;
 
 class Database final {
 public:
-    Database(QString name, std::shared_ptr<sqlite3> connection);
+    explicit Database(std::shared_ptr<sqlite3> connection);
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
@@ -32,10 +32,7 @@ public:
     // the file does not change while the program reads it.
     bool HasTable(const char* table);
 
-    const QString& Name() const noexcept { return m_name; }
-
 private:
-    QString m_name;
     std::shared_ptr<sqlite3> m_connection;
     // Declared after the connection, so its statements are finalized first.
     std::shared_ptr<StatementCache> m_statements;
