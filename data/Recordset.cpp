@@ -159,6 +159,14 @@ void Recordset::Walk::moveFirst()
         m_onRow = true;
         return;
     }
+    if (m_source == Source::Count) {
+        // The first row is a position like any other: a field read brings
+        // the statement there. The result list refuses a counted result and
+        // reads nothing, so running the query again now would be wasted.
+        m_row = 0;
+        m_onRow = m_row < m_rowCount;
+        return;
+    }
     // The file does not change while it is read, so running the query again
     // gives the same rows in the same order.
     sqlite3_reset(m_statement.get());

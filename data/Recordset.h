@@ -11,8 +11,9 @@
 //   query again (the result list counts its rows, then reads them);
 // - a count: once a walk with a budget goes past it, the caller has said that
 //   such a result is only counted (the result list refuses it), so the engine
-//   counts the remaining rows at once and MoveNext only moves a position. A
-//   field read all the same steps the statement to that position.
+//   counts the remaining rows at once, and MoveNext and MoveFirst only move
+//   a position. A field read all the same steps the statement to that
+//   position.
 // Without a budget the statement is the only source, and MoveFirst runs the
 // query again.
 #pragma once
