@@ -29,6 +29,12 @@ struct SearchSql {
     const char* rangedPattern;
     // Any other pattern is compared with every row, in the table's order.
     const char* pattern;
+    // Counts the rows whose fold_case(column) lies between pattern_low and
+    // pattern_high. For a pattern of ASCII literals and one final "*" that is
+    // exactly the rows it matches, and an index on fold_case(column) counts
+    // them without reading the table: a result too long for the list is
+    // counted at the cost of its range, not of a scan.
+    const char* rangeCount = nullptr;
 };
 
 Query byColumn(SearchMode mode, const QString& value, const SearchSql& sql)
@@ -39,13 +45,14 @@ Query byColumn(SearchMode mode, const QString& value, const SearchSql& sql)
     const Pattern pattern = Pattern::fromUtf8(value.toStdString());
     if (pattern.matchesEverything())
         return {sql.anyValue, FieldValue(value)};
+    const char* rangeCount = pattern.matchesExactlyItsRange() ? sql.rangeCount : nullptr;
     if (const auto range = pattern.foldedRange(); range && range->high.size() >= kNarrowHead)
-        return {sql.rangedPattern, FieldValue(value)};
-    return {sql.pattern, FieldValue(value)};
+        return {sql.rangedPattern, FieldValue(value), rangeCount};
+    return {sql.pattern, FieldValue(value), rangeCount};
 }
 
-#define TARVOSIL_IN_RANGE(column)                                                                                      \
-    " AND fold_case(" column ") >= pattern_low(?1) AND fold_case(" column ") < pattern_high(?1)"
+#define TARVOSIL_RANGE(column) "fold_case(" column ") >= pattern_low(?1) AND fold_case(" column ") < pattern_high(?1)"
+#define TARVOSIL_IN_RANGE(column) " AND " TARVOSIL_RANGE(column)
 
 } // namespace
 
@@ -56,7 +63,8 @@ Query comuneSearch(SearchMode mode, const QString& searchText)
                      "SELECT * FROM tab_comuni WHERE ComuneoStato IS NOT NULL",
                      "SELECT * FROM tab_comuni WHERE matches_pattern(?1, ComuneoStato)" TARVOSIL_IN_RANGE(
                          "ComuneoStato") " ORDER BY rowid",
-                     "SELECT * FROM tab_comuni WHERE matches_pattern(?1, ComuneoStato)"});
+                     "SELECT * FROM tab_comuni WHERE matches_pattern(?1, ComuneoStato)",
+                     "SELECT count(*) FROM tab_comuni WHERE " TARVOSIL_RANGE("ComuneoStato")});
 }
 
 Query capSearch(SearchMode mode, const QString& cap, bool withCapTable)
@@ -67,7 +75,8 @@ Query capSearch(SearchMode mode, const QString& cap, bool withCapTable)
                          "SELECT * FROM tab_comuni WHERE codicecap IS NOT NULL",
                          "SELECT * FROM tab_comuni WHERE matches_pattern(?1, codicecap)" TARVOSIL_IN_RANGE(
                              "codicecap") " ORDER BY rowid",
-                         "SELECT * FROM tab_comuni WHERE matches_pattern(?1, codicecap)"});
+                         "SELECT * FROM tab_comuni WHERE matches_pattern(?1, codicecap)",
+                         "SELECT count(*) FROM tab_comuni WHERE " TARVOSIL_RANGE("codicecap")});
     }
     return byColumn(mode, cap,
                     {"SELECT * FROM tab_comuni WHERE fold_case(codicecap) = ?1"
@@ -95,10 +104,12 @@ Query prefissoSearch(SearchMode mode, const QString& prefisso)
         {"SELECT * FROM tab_comuni WHERE fold_case(prefisso) = ?1",
          "SELECT * FROM tab_comuni WHERE prefisso IS NOT NULL",
          "SELECT * FROM tab_comuni WHERE matches_pattern(?1, prefisso)" TARVOSIL_IN_RANGE("prefisso") " ORDER BY rowid",
-         "SELECT * FROM tab_comuni WHERE matches_pattern(?1, prefisso)"});
+         "SELECT * FROM tab_comuni WHERE matches_pattern(?1, prefisso)",
+         "SELECT count(*) FROM tab_comuni WHERE " TARVOSIL_RANGE("prefisso")});
 }
 
 #undef TARVOSIL_IN_RANGE
+#undef TARVOSIL_RANGE
 
 Query dettaglio(std::int64_t idComuni)
 {
