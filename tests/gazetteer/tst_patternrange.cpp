@@ -335,7 +335,7 @@ void tst_PatternRange::literalHeadReadsARange()
 
 // A result too long for the list is counted through the index range rather
 // than by reading it, where that gives the comparison's count: in a UTF-8
-// file, for a pattern of ASCII literals and one final "*".
+// file, for a pattern of ASCII literals and one final "*", or for "*".
 void tst_PatternRange::rangeCountsTheMatches_data()
 {
     QTest::addColumn<QString>("path");
@@ -358,7 +358,8 @@ void tst_PatternRange::rangeCountsTheMatches()
     for (const Search& s : searches(false)) {
         for (const QString& pattern : allPatterns()) {
             const dao::Query query = s.program(pattern);
-            const bool exact = dao::Pattern::fromUtf8(pattern.toStdString()).matchesExactlyItsRange();
+            const dao::Pattern compiled = dao::Pattern::fromUtf8(pattern.toStdString());
+            const bool exact = compiled.matchesExactlyItsRange() || compiled.matchesEverything();
             QCOMPARE(query.rangeCount != nullptr, exact);
             if (!exact)
                 continue;
@@ -372,12 +373,12 @@ void tst_PatternRange::rangeCountsTheMatches()
             ++counted;
         }
     }
-    // "0*", "pom*", "straß*", "fi*" and the like, in each of the three searches.
+    // "0*", "pom*", "straß*", "fi*", "*" and the like, in each of the three searches.
     QVERIFY(counted > 60);
 }
 
-// The refusals of "0*" and "s*" are counted in the index alone: no scan of
-// the table and no read of its rows.
+// The refusals of "0*", "s*" and "*" are counted in the index alone: no scan
+// of the table and no read of its rows.
 void tst_PatternRange::longResultIsCountedInTheIndex()
 {
     if (!QFile::exists(testsupport::gazetteerFile()))
@@ -385,7 +386,8 @@ void tst_PatternRange::longResultIsCountedInTheIndex()
     QVERIFY(dao::DBEngine().OpenDatabase(testsupport::gazetteerFile())->TextIsUtf8());
     SqliteReader reader(testsupport::gazetteerFile());
     for (const dao::Query& query : {queries::prefissoSearch(SearchMode::meta, QStringLiteral("0*")),
-                                    queries::comuneSearch(SearchMode::meta, QStringLiteral("s*"))}) {
+                                    queries::comuneSearch(SearchMode::meta, QStringLiteral("s*")),
+                                    queries::comuneSearch(SearchMode::meta, QStringLiteral("*"))}) {
         QVERIFY(query.rangeCount);
         const QStringList plan = reader.plan({query.rangeCount, query.value});
         QVERIFY2(reader.error().isEmpty(), qPrintable(reader.error()));
