@@ -96,8 +96,9 @@ RecordsetRef Database::OpenRecordset(const Query& source, RowBudget budget)
         const std::shared_ptr<StatementCache> kept = statements.lock();
         return kept ? countRows(*kept, source, byRange) : std::nullopt;
     };
+    const CountWhen countWhen = byRange ? CountWhen::First : CountWhen::PastBudget;
     return std::make_shared<Recordset>(std::make_unique<Recordset::Walk>(m_connection, std::move(statement), budget,
-                                                                         std::move(counter), m_statements));
+                                                                         std::move(counter), countWhen, m_statements));
 }
 
 bool Database::HasTable(const char* table)
