@@ -59,6 +59,7 @@ const std::vector<Case>& cases()
         {"name pattern, no literal head", 1, QStringLiteral("?oma*"), Shown::Summary},
         {"everything, refused", 1, QStringLiteral("*"), Shown::Refusal},
         {"prefix pattern whose head spans every row, refused", 3, QStringLiteral("0*"), Shown::Refusal},
+        {"name pattern whose head spans a seventh of the rows, refused", 1, QStringLiteral("s*"), Shown::Refusal},
         {"DETTAGLI on the 2nd entry of pom*", 0, QStringLiteral("pom*"), Shown::Details},
     };
     return all;

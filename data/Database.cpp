@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <string_view>
+
 namespace dao {
 
 namespace {
@@ -51,10 +53,12 @@ void requireDatabaseFile(sqlite3* connection, const QString& name)
 }
 
 // The number of rows of `source`, counted by the engine without handing over
-// their columns; none when the query does not take the wrapping.
-std::optional<std::int64_t> countRows(StatementCache& statements, const Query& source)
+// their columns, through its index range when `byRange`; none when the query
+// does not take the wrapping.
+std::optional<std::int64_t> countRows(StatementCache& statements, const Query& source, bool byRange)
 {
-    const std::string sql = std::string("SELECT count(*) FROM (") + source.sql + ")";
+    const std::string sql
+        = byRange ? std::string(source.rangeCount) : std::string("SELECT count(*) FROM (") + source.sql + ")";
     int rc = SQLITE_OK;
     StatementHandle count = statements.take(sql.c_str(), &rc);
     if (!count)
@@ -72,9 +76,8 @@ std::optional<std::int64_t> countRows(StatementCache& statements, const Query& s
 
 } // namespace
 
-Database::Database(QString name, std::shared_ptr<sqlite3> connection)
-    : m_name(std::move(name))
-    , m_connection(std::move(connection))
+Database::Database(std::shared_ptr<sqlite3> connection)
+    : m_connection(std::move(connection))
     , m_statements(std::make_shared<StatementCache>(m_connection.get()))
 {
 }
@@ -88,12 +91,14 @@ RecordsetRef Database::OpenRecordset(const Query& source, RowBudget budget)
     if (sqlite3_bind_parameter_count(statement.get()) >= 1)
         bind(statement.get(), 1, source.value);
     const std::weak_ptr<StatementCache> statements = m_statements;
-    RowCounter counter = [statements, source]() -> std::optional<std::int64_t> {
+    const bool byRange = source.rangeCount && TextIsUtf8();
+    RowCounter counter = [statements, source, byRange]() -> std::optional<std::int64_t> {
         const std::shared_ptr<StatementCache> kept = statements.lock();
-        return kept ? countRows(*kept, source) : std::nullopt;
+        return kept ? countRows(*kept, source, byRange) : std::nullopt;
     };
+    const CountWhen countWhen = byRange ? CountWhen::First : CountWhen::PastBudget;
     return std::make_shared<Recordset>(std::make_unique<Recordset::Walk>(m_connection, std::move(statement), budget,
-                                                                         std::move(counter), m_statements));
+                                                                         std::move(counter), countWhen, m_statements));
 }
 
 bool Database::HasTable(const char* table)
@@ -107,6 +112,18 @@ bool Database::HasTable(const char* table)
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         raiseConnectionError(m_connection.get(), rc);
     return m_tables[table] = (rc == SQLITE_ROW);
+}
+
+bool Database::TextIsUtf8()
+{
+    if (!m_textIsUtf8) {
+        StatementHandle statement = prepare(m_connection.get(), "PRAGMA encoding");
+        if (sqlite3_step(statement.get()) != SQLITE_ROW)
+            raiseConnectionError(m_connection.get(), sqlite3_extended_errcode(m_connection.get()));
+        const auto* encoding = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+        m_textIsUtf8 = encoding && std::string_view(encoding) == "UTF-8";
+    }
+    return *m_textIsUtf8;
 }
 
 DatabaseRef Engine::OpenDatabase(const QString& name)
@@ -125,7 +142,7 @@ DatabaseRef Engine::OpenDatabase(const QString& name)
     if (const int registered = registerComparisonFunctions(raw); registered != SQLITE_OK)
         raiseConnectionError(raw, registered);
     requireDatabaseFile(raw, name);
-    return std::make_shared<Database>(name, std::move(connection));
+    return std::make_shared<Database>(std::move(connection));
 }
 
 Engine& DBEngine()

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -20,7 +21,7 @@ class StatementCache;
 
 class Database final {
 public:
-    Database(QString name, std::shared_ptr<sqlite3> connection);
+    explicit Database(std::shared_ptr<sqlite3> connection);
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
@@ -32,14 +33,15 @@ public:
     // the file does not change while the program reads it.
     bool HasTable(const char* table);
 
-    const QString& Name() const noexcept { return m_name; }
+    // Whether the file keeps its text as UTF-8; kept like HasTable.
+    bool TextIsUtf8();
 
 private:
-    QString m_name;
     std::shared_ptr<sqlite3> m_connection;
     // Declared after the connection, so its statements are finalized first.
     std::shared_ptr<StatementCache> m_statements;
     std::map<std::string, bool> m_tables;
+    std::optional<bool> m_textIsUtf8;
 };
 
 using DatabaseRef = std::shared_ptr<Database>;

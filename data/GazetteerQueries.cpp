@@ -20,6 +20,9 @@ struct SearchSql {
     // A pattern that every text matches ("*") only asks for a value, so that
     // the engine need not call the comparison on every row.
     const char* anyValue;
+    // The same rows counted in the index on fold_case(column): fold_case
+    // gives Null for Null and a text, at least '', for any other value.
+    const char* anyValueCount;
     // A pattern that begins with literal characters ("pom*") also bounds
     // fold_case(column) by pattern_low and pattern_high, a range that holds
     // every match: an index on fold_case(column) then reads that range alone,
@@ -29,6 +32,12 @@ struct SearchSql {
     const char* rangedPattern;
     // Any other pattern is compared with every row, in the table's order.
     const char* pattern;
+    // Counts the rows whose fold_case(column) lies between pattern_low and
+    // pattern_high. For a pattern of ASCII literals and one final "*" that is
+    // exactly the rows it matches, and an index on fold_case(column) counts
+    // them without reading the table: a result too long for the list is
+    // counted at the cost of its range, not of a scan.
+    const char* rangeCount = nullptr;
 };
 
 Query byColumn(SearchMode mode, const QString& value, const SearchSql& sql)
@@ -38,14 +47,16 @@ Query byColumn(SearchMode mode, const QString& value, const SearchSql& sql)
     // Decided on the UTF-8 that the query binds and the SQL functions read.
     const Pattern pattern = Pattern::fromUtf8(value.toStdString());
     if (pattern.matchesEverything())
-        return {sql.anyValue, FieldValue(value)};
+        return {sql.anyValue, FieldValue(value), sql.anyValueCount};
+    const char* rangeCount = pattern.matchesExactlyItsRange() ? sql.rangeCount : nullptr;
     if (const auto range = pattern.foldedRange(); range && range->high.size() >= kNarrowHead)
-        return {sql.rangedPattern, FieldValue(value)};
-    return {sql.pattern, FieldValue(value)};
+        return {sql.rangedPattern, FieldValue(value), rangeCount};
+    return {sql.pattern, FieldValue(value), rangeCount};
 }
 
-#define TARVOSIL_IN_RANGE(column)                                                                                      \
-    " AND fold_case(" column ") >= pattern_low(?1) AND fold_case(" column ") < pattern_high(?1)"
+#define TARVOSIL_RANGE(column) "fold_case(" column ") >= pattern_low(?1) AND fold_case(" column ") < pattern_high(?1)"
+#define TARVOSIL_IN_RANGE(column) " AND " TARVOSIL_RANGE(column)
+#define TARVOSIL_ANY_VALUE_COUNT(column) "SELECT count(*) FROM tab_comuni WHERE fold_case(" column ") >= ''"
 
 } // namespace
 
@@ -54,9 +65,11 @@ Query comuneSearch(SearchMode mode, const QString& searchText)
     return byColumn(mode, searchText,
                     {"SELECT * FROM tab_comuni WHERE fold_case(ComuneoStato) = ?1",
                      "SELECT * FROM tab_comuni WHERE ComuneoStato IS NOT NULL",
+                     TARVOSIL_ANY_VALUE_COUNT("ComuneoStato"),
                      "SELECT * FROM tab_comuni WHERE matches_pattern(?1, ComuneoStato)" TARVOSIL_IN_RANGE(
                          "ComuneoStato") " ORDER BY rowid",
-                     "SELECT * FROM tab_comuni WHERE matches_pattern(?1, ComuneoStato)"});
+                     "SELECT * FROM tab_comuni WHERE matches_pattern(?1, ComuneoStato)",
+                     "SELECT count(*) FROM tab_comuni WHERE " TARVOSIL_RANGE("ComuneoStato")});
 }
 
 Query capSearch(SearchMode mode, const QString& cap, bool withCapTable)
@@ -64,16 +77,18 @@ Query capSearch(SearchMode mode, const QString& cap, bool withCapTable)
     if (!withCapTable) {
         return byColumn(mode, cap,
                         {"SELECT * FROM tab_comuni WHERE fold_case(codicecap) = ?1",
-                         "SELECT * FROM tab_comuni WHERE codicecap IS NOT NULL",
+                         "SELECT * FROM tab_comuni WHERE codicecap IS NOT NULL", TARVOSIL_ANY_VALUE_COUNT("codicecap"),
                          "SELECT * FROM tab_comuni WHERE matches_pattern(?1, codicecap)" TARVOSIL_IN_RANGE(
                              "codicecap") " ORDER BY rowid",
-                         "SELECT * FROM tab_comuni WHERE matches_pattern(?1, codicecap)"});
+                         "SELECT * FROM tab_comuni WHERE matches_pattern(?1, codicecap)",
+                         "SELECT count(*) FROM tab_comuni WHERE " TARVOSIL_RANGE("codicecap")});
     }
     return byColumn(mode, cap,
                     {"SELECT * FROM tab_comuni WHERE fold_case(codicecap) = ?1"
                      " OR idComuni IN (SELECT idComuni FROM tab_cap WHERE fold_case(codicecap) = ?1)",
                      "SELECT * FROM tab_comuni WHERE codicecap IS NOT NULL"
                      " OR idComuni IN (SELECT idComuni FROM tab_cap WHERE codicecap IS NOT NULL)",
+                     nullptr,
                      "SELECT * FROM tab_comuni WHERE (matches_pattern(?1, codicecap)" TARVOSIL_IN_RANGE(
                          "codicecap") ") OR idComuni IN (SELECT idComuni FROM tab_cap WHERE matches_pattern(?1, "
                                       "codicecap)" TARVOSIL_IN_RANGE("codicecap") ") ORDER BY rowid",
@@ -93,12 +108,15 @@ Query prefissoSearch(SearchMode mode, const QString& prefisso)
     return byColumn(
         mode, prefisso,
         {"SELECT * FROM tab_comuni WHERE fold_case(prefisso) = ?1",
-         "SELECT * FROM tab_comuni WHERE prefisso IS NOT NULL",
+         "SELECT * FROM tab_comuni WHERE prefisso IS NOT NULL", TARVOSIL_ANY_VALUE_COUNT("prefisso"),
          "SELECT * FROM tab_comuni WHERE matches_pattern(?1, prefisso)" TARVOSIL_IN_RANGE("prefisso") " ORDER BY rowid",
-         "SELECT * FROM tab_comuni WHERE matches_pattern(?1, prefisso)"});
+         "SELECT * FROM tab_comuni WHERE matches_pattern(?1, prefisso)",
+         "SELECT count(*) FROM tab_comuni WHERE " TARVOSIL_RANGE("prefisso")});
 }
 
 #undef TARVOSIL_IN_RANGE
+#undef TARVOSIL_RANGE
+#undef TARVOSIL_ANY_VALUE_COUNT
 
 Query dettaglio(std::int64_t idComuni)
 {

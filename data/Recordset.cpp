@@ -10,7 +10,7 @@ namespace dao {
 
 namespace {
 
-// Nor more text than the result list's rows hold many times over: the rows
+// No more text than the result list's rows hold many times over: the rows
 // of a file's own view may be as wide and as long as the engine's limits let
 // them, and the query can always run again instead.
 constexpr std::size_t kKeptTextBytes = 4 * 1024 * 1024;
@@ -23,7 +23,7 @@ constexpr std::size_t kKeptTextBytes = 4 * 1024 * 1024;
 } // namespace
 
 Recordset::Walk::Walk(std::shared_ptr<sqlite3> connection, StatementHandle statement, RowBudget budget,
-                      RowCounter counter, std::weak_ptr<StatementCache> statements)
+                      RowCounter counter, CountWhen countWhen, std::weak_ptr<StatementCache> statements)
     : m_connection(std::move(connection))
     , m_statement(std::move(statement))
     , m_budget(budget)
@@ -35,8 +35,26 @@ Recordset::Walk::Walk(std::shared_ptr<sqlite3> connection, StatementHandle state
     m_columnNames.reserve(static_cast<std::size_t>(columns));
     for (int i = 0; i < columns; ++i)
         m_columnNames.push_back(QString::fromUtf8(sqlite3_column_name(m_statement.get(), i)));
+    if (m_keeping && countWhen == CountWhen::First && countedBeyondBudget())
+        return;
     advance();
     m_empty = !m_onRow;
+}
+
+bool Recordset::Walk::countedBeyondBudget()
+{
+    // Past the budget the caller only counts: no row need be walked or kept.
+    // Within it the count is dropped and the rows are walked as usual.
+    const std::optional<std::int64_t> rows = m_countRows ? m_countRows() : std::nullopt;
+    if (!rows || *rows <= static_cast<std::int64_t>(m_budget.rows))
+        return false;
+    m_keeping = false;
+    m_rowCount = *rows;
+    m_source = Source::Count;
+    m_row = 0;
+    m_onRow = true;
+    m_empty = false;
+    return true;
 }
 
 Recordset::Walk::~Walk()
@@ -157,6 +175,14 @@ void Recordset::Walk::moveFirst()
         m_source = Source::Kept;
         m_row = 0;
         m_onRow = true;
+        return;
+    }
+    if (m_source == Source::Count) {
+        // The first row is a position like any other: a field read brings
+        // the statement there. The result list refuses a counted result and
+        // reads nothing, so running the query again now would be wasted.
+        m_row = 0;
+        m_onRow = m_row < m_rowCount;
         return;
     }
     // The file does not change while it is read, so running the query again

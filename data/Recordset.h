@@ -11,8 +11,11 @@
 //   query again (the result list counts its rows, then reads them);
 // - a count: once a walk with a budget goes past it, the caller has said that
 //   such a result is only counted (the result list refuses it), so the engine
-//   counts the remaining rows at once and MoveNext only moves a position. A
-//   field read all the same steps the statement to that position.
+//   counts the remaining rows at once, and MoveNext and MoveFirst only move
+//   a position. Where the engine counts through an index range alone, it
+//   counts before the first row, and a result past the budget is never
+//   walked at all. A field read all the same steps the statement to that
+//   position.
 // Without a budget the statement is the only source, and MoveFirst runs the
 // query again.
 #pragma once

@@ -24,12 +24,17 @@ namespace dao {
 // when it cannot.
 using RowCounter = std::function<std::optional<std::int64_t>()>;
 
+// When a walk with a budget asks its counter: once it has walked past the
+// budget, or before its first row, where the count reads an index range and
+// costs less than the rows it may spare walking and keeping.
+enum class CountWhen { PastBudget, First };
+
 class Recordset::Walk final {
 public:
     // The statement goes back to `statements`, if it still exists, when the
     // walk is closed or released.
     Walk(std::shared_ptr<sqlite3> connection, StatementHandle statement, RowBudget budget = {}, RowCounter counter = {},
-         std::weak_ptr<StatementCache> statements = {});
+         CountWhen countWhen = CountWhen::PastBudget, std::weak_ptr<StatementCache> statements = {});
     ~Walk();
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
@@ -53,6 +58,7 @@ private:
     void advance();
     bool stepStatement();
     void countTheRest();
+    bool countedBeyondBudget();
     void bringStatementToCurrentRow();
     [[noreturn]] void raiseEngineError() const;
 

@@ -40,6 +40,10 @@ public:
     };
     std::optional<FoldedRange> foldedRange() const;
 
+    // Whether a text matches exactly when its UTF-8 fold_case lies within
+    // foldedRange(): ASCII literals below DEL, then one "*" ("0*", "pom*").
+    bool matchesExactlyItsRange() const noexcept { return m_asciiPrefixThenAny && m_asciiRun.back() < 0x7F; }
+
 private:
     Pattern() = default;
     void compile(std::u32string_view folded);

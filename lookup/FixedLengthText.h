@@ -3,7 +3,7 @@
 // beyond the Basic Multilingual Plane counts as one and is never cut in half.
 #pragma once
 
-#include "data/Characters.h"
+#include "lookup/Characters.h"
 
 #include <QString>
 
@@ -18,7 +18,7 @@ public:
 
     FixedLengthText& operator=(const QString& text)
     {
-        const std::vector<QStringView> characters = dao::firstCharacters(text, N);
+        const std::vector<QStringView> characters = lookup::firstCharacters(text, N);
         const qsizetype units = characters.empty() ? 0 : characters.back().constEnd() - text.constData();
         m_text = text.left(units) + QString(N - static_cast<qsizetype>(characters.size()), QLatin1Char(' '));
         return *this;

@@ -1,6 +1,6 @@
 #include "lookup/ListEntry.h"
 
-#include "data/Characters.h"
+#include "lookup/Characters.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ QString listEntry(const IdentifierField& identifier, const dao::FieldValue& name
 
 std::optional<std::int64_t> identifierFromEntry(QStringView text)
 {
-    const std::vector<QStringView> characters = dao::firstCharacters(text, kIdentifierWidth);
+    const std::vector<QStringView> characters = firstCharacters(text, kIdentifierWidth);
     auto isBlank = [](QStringView c) { return c == u" "; };
     const auto first = std::find_if_not(characters.begin(), characters.end(), isBlank);
     const auto last = std::find_if_not(characters.rbegin(), characters.rend(), isBlank).base();

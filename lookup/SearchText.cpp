@@ -1,6 +1,6 @@
 #include "lookup/SearchText.h"
 
-#include "data/Characters.h"
+#include "lookup/Characters.h"
 
 namespace lookup {
 
@@ -22,7 +22,7 @@ QStringView at(const std::vector<QStringView>& characters, std::int32_t p)
 
 WildcardScan wildcardScan(QStringView field)
 {
-    const std::vector<QStringView> characters = dao::firstCharacters(field, kScanLength);
+    const std::vector<QStringView> characters = firstCharacters(field, kScanLength);
     WildcardScan scan;
     while (scan.posCar < kScanEnd) {
         if (at(characters, scan.posCar) == kStar) {
@@ -36,7 +36,7 @@ WildcardScan wildcardScan(QStringView field)
 
 ComuneSearchText comuneSearchText(QStringView field)
 {
-    const std::vector<QStringView> characters = dao::firstCharacters(field, kScanLength);
+    const std::vector<QStringView> characters = firstCharacters(field, kScanLength);
     ComuneSearchText result;
     while (result.posCar < kScanEnd) {
         const std::int32_t p = result.posCar;

@@ -1,11 +1,13 @@
 // The program's one window. Its controls keep the names and indexes of the
-// layout, and its procedures and event handlers keep their own names: the
-// display procedures and handlers live in ui/, the searches, the result list
-// and the details in lookup/.
+// layout, and its procedures and event handlers keep their own names. They are
+// split by subject over the frmCAP_PREF_*.cpp files beside this one: display,
+// search, results (the result list and the details) and handlers. The pure
+// work that they call, with no window, is in lookup/.
 #pragma once
 
 #include <QDeadlineTimer>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -103,3 +105,12 @@ private:
     bool m_waiting = false;
     QDeadlineTimer m_resetDeadline;
 };
+
+namespace Module1 {
+
+// The one instance of the window, made and shown by Main and hidden by the
+// error report before the program ends. The other shared variables of Module1
+// are in state/, a layer below the window that cannot name it.
+inline QPointer<frmCAP_PREF> frm_principale;
+
+} // namespace Module1

@@ -6,6 +6,7 @@
 #include "tests/gazetteer/SqliteReader.h"
 #include "tests/support/FixtureDatabase.h"
 
+#include "data/Database.h"
 #include "data/GazetteerQueries.h"
 #include "data/TextComparison.h"
 
@@ -179,6 +180,9 @@ private Q_SLOTS:
     void rangeHoldsEveryMatch();
     void literalHeadReadsARange_data();
     void literalHeadReadsARange();
+    void rangeCountsTheMatches_data();
+    void rangeCountsTheMatches();
+    void longResultIsCountedInTheIndex();
 
 private:
     QTemporaryDir m_dir;
@@ -327,6 +331,70 @@ void tst_PatternRange::literalHeadReadsARange()
     QCOMPARE(!scansTable, ranged);
     if (ranged)
         QVERIFY2(!plan.filter(QStringLiteral("USING INDEX tab_comuni_")).isEmpty(), qPrintable(plan.join(u'\n')));
+}
+
+// A result too long for the list is counted through the index range rather
+// than by reading it, where that gives the comparison's count: in a UTF-8
+// file, for a pattern of ASCII literals and one final "*", or for "*".
+void tst_PatternRange::rangeCountsTheMatches_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const Fixture& fixture : std::as_const(m_fixtures))
+        QTest::newRow(qPrintable(fixture.name)) << fixture.path;
+}
+
+void tst_PatternRange::rangeCountsTheMatches()
+{
+    QFETCH(QString, path);
+    // In UTF-16 the bytes of other characters do not order as their values,
+    // so a range holds texts that do not match: the program counts by the query.
+    const bool utf8 = !path.contains(QStringLiteral("UTF-16"));
+    QCOMPARE(dao::DBEngine().OpenDatabase(path)->TextIsUtf8(), utf8);
+    if (!utf8)
+        return;
+
+    SqliteReader reader(path);
+    int counted = 0;
+    for (const Search& s : searches(false)) {
+        for (const QString& pattern : allPatterns()) {
+            const dao::Query query = s.program(pattern);
+            const dao::Pattern compiled = dao::Pattern::fromUtf8(pattern.toStdString());
+            const bool exact = compiled.matchesExactlyItsRange() || compiled.matchesEverything();
+            QCOMPARE(query.rangeCount != nullptr, exact);
+            if (!exact)
+                continue;
+            const QByteArray everyRow = QByteArray("SELECT count(*) FROM (") + s.everyRow + ")";
+            const QList<QStringList> expected = reader.rows(everyRow.constData(), query.value);
+            const QList<QStringList> actual = reader.rows(query.rangeCount, query.value);
+            QVERIFY2(reader.error().isEmpty(), qPrintable(reader.error()));
+            QVERIFY2(actual == expected, qPrintable(QStringLiteral("%1 \"%2\": %3 by the range, %4 by the comparison")
+                                                        .arg(QString::fromLatin1(s.name), pattern,
+                                                             actual.value(0).value(0), expected.value(0).value(0))));
+            ++counted;
+        }
+    }
+    // "0*", "pom*", "straß*", "fi*", "*" and the like, in each of the three searches.
+    QVERIFY(counted > 60);
+}
+
+// The refusals of "0*", "s*" and "*" are counted in the index alone: no scan
+// of the table and no read of its rows.
+void tst_PatternRange::longResultIsCountedInTheIndex()
+{
+    if (!QFile::exists(testsupport::gazetteerFile()))
+        QSKIP("the gazetteer has not been built");
+    QVERIFY(dao::DBEngine().OpenDatabase(testsupport::gazetteerFile())->TextIsUtf8());
+    SqliteReader reader(testsupport::gazetteerFile());
+    for (const dao::Query& query : {queries::prefissoSearch(SearchMode::meta, QStringLiteral("0*")),
+                                    queries::comuneSearch(SearchMode::meta, QStringLiteral("s*")),
+                                    queries::comuneSearch(SearchMode::meta, QStringLiteral("*"))}) {
+        QVERIFY(query.rangeCount);
+        const QStringList plan = reader.plan({query.rangeCount, query.value});
+        QVERIFY2(reader.error().isEmpty(), qPrintable(reader.error()));
+        QVERIFY2(plan.size() == 1
+                     && plan.front().startsWith(QStringLiteral("SEARCH tab_comuni USING INDEX tab_comuni_")),
+                 qPrintable(plan.join(u'\n')));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_PatternRange)

@@ -1,8 +1,8 @@
-#include "data/Characters.h"
+#include "lookup/Characters.h"
 
 #include <QChar>
 
-namespace dao {
+namespace lookup {
 
 std::vector<QStringView> firstCharacters(QStringView text, qsizetype limit)
 {
@@ -18,4 +18,4 @@ std::vector<QStringView> firstCharacters(QStringView text, qsizetype limit)
     return characters;
 }
 
-} // namespace dao
+} // namespace lookup

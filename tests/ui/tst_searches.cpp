@@ -133,6 +133,10 @@ void tst_Searches::search_data()
         << 2 << "70000" << false << summaryShown("300 COMUNI TROVATI con i parametri inseriti.", borgoEntries(1, 300))
         << 34;
     QTest::newRow("CAP: 301 rows refused") << 2 << "7000*" << false << refusalShown(301) << 5;
+    // Counted in the index before any row is read: 300 are still listed.
+    QTest::newRow("CAP: exactly 300 rows of a pattern listed")
+        << 2 << "70000*" << false << summaryShown("300 COMUNI TROVATI con i parametri inseriti.", borgoEntries(1, 300))
+        << 6;
     QTest::newRow("CAP: Null name")
         << 2 << "99999" << false
         << detailShown("Comune di , Provincia di Ignota (XX)  Regione: - CAP: 99999 Prefisso telefonico: 0999"
@@ -152,6 +156,7 @@ void tst_Searches::search_data()
         << summaryShown("1 COMUNE e 2 STATI trovati con i parametri inseriti.",
                         {"16   - Campione d'Italia", "9034 - Svizzera", "9035 - Polonia"})
         << 4;
+    QTest::newRow("prefix: 301 rows of a pattern refused") << 3 << "08*" << false << refusalShown(301) << 3;
     QTest::newRow("prefix: not found, exact")
         << 3 << "0039" << true << notFoundShown("Nessun comune trovato con prefisso = '0039', riprova!") << 34;
     QTest::newRow("prefix: not found, pattern")
