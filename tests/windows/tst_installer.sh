@@ -78,11 +78,12 @@ run_program() {
     local green
     green=$(convert "$scratch/$name-label3.png" txt:- | grep -ci '#00FF00' || true)
     ((green > 50)) || fail "$name: no detail line shown after roma + Enter (see $scratch/$name.png)"
-    convert "$scratch/$name-label3.png" -scale 400% -negate -colorspace Gray -threshold 60% "$scratch/$name-ocr.png"
+    # Dark text on white, smoothly enlarged, is what Tesseract reads best.
+    convert "$scratch/$name-label3.png" -colorspace Gray -negate -filter Lanczos -resize 300% "$scratch/$name-ocr.png"
     local text
     text=$(tesseract "$scratch/$name-ocr.png" - -l ita --psm 6 2> /dev/null | tr '\n' ' ')
     say "$name: the detail line reads: $text"
-    [[ $text == *Roma* && $text == *Lazio* ]] || fail "$name: the detail line is not Roma's: $text"
+    [[ $text == *"Comune di Roma"* && $text == *Lazio* ]] || fail "$name: the detail line is not Roma's: $text"
 
     xdotool mousemove --window "$window" "$esci_x" "$esci_y" click 1
     local status=0
