@@ -258,19 +258,20 @@ void frmCAP_PREF::chainTabOrder()
 void frmCAP_PREF::nameForScreenReaders()
 {
     // The three fields share one caption style and the three search buttons one
-    // caption: these names tell them apart to a screen reader.
+    // caption: these names tell them apart to a screen reader. Each button's
+    // name starts with its caption, so "press RICERCA" is heard as it is seen.
     const std::initializer_list<std::pair<QWidget*, const char*>> names{
         {txtfields[1], "Comune"},
         {txtfields[2], "CAP"},
         {txtfields[3], "Prefisso"},
-        {Command3, "Cerca per comune"},
-        {Command4, "Cerca per CAP"},
-        {Command5, "Cerca per prefisso"},
+        {Command3, "RICERCA comune"},
+        {Command4, "RICERCA CAP"},
+        {Command5, "RICERCA prefisso"},
         {Combo1, "Risultati"},
-        {Command6, "Dettagli"},
+        {Command6, "DETTAGLI"},
         {Text1, "Messaggi"},
         {Command7, "Azzera"},
-        {Command1, "Informazioni sul programma"},
+        {Command1, "About: informazioni sul programma"},
         {Command2, "Aiuto"},
         {Commandesci, "Esci"},
     };

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QtTest>
 
@@ -17,6 +18,7 @@ private Q_SLOTS:
     void names_data();
     void names();
     void listPartsAreNamed();
+    void buttonNamesStartWithTheirCaptions();
     void namesAreDistinct();
     void picturesAreGraphics();
     void decorationsAreLeftOut();
@@ -36,15 +38,15 @@ void tst_AccessibleNames::names_data()
     QTest::newRow("prefix field") << "txtfields(3)"
                                   << "Prefisso";
     QTest::newRow("comune search") << "Command3"
-                                   << "Cerca per comune";
+                                   << "RICERCA comune";
     QTest::newRow("CAP search") << "Command4"
-                                << "Cerca per CAP";
+                                << "RICERCA CAP";
     QTest::newRow("prefix search") << "Command5"
-                                   << "Cerca per prefisso";
+                                   << "RICERCA prefisso";
     QTest::newRow("result list") << "Combo1"
                                  << "Risultati";
     QTest::newRow("details button") << "Command6"
-                                    << "Dettagli";
+                                    << "DETTAGLI";
     QTest::newRow("message text") << "Text1"
                                   << "Messaggi";
     QTest::newRow("red lamp") << "Picture1"
@@ -56,7 +58,7 @@ void tst_AccessibleNames::names_data()
     QTest::newRow("clear") << "Command7"
                            << "Azzera";
     QTest::newRow("about") << "Command1"
-                           << "Informazioni sul programma";
+                           << "About: informazioni sul programma";
     QTest::newRow("help") << "Command2"
                           << "Aiuto";
     QTest::newRow("exit") << "Commandesci"
@@ -94,6 +96,17 @@ void tst_AccessibleNames::listPartsAreNamed()
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(m_window.Combo1->view());
     QVERIFY(list);
     QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Elenco dei risultati"));
+}
+
+// A user told to press a button by the word on it hears that word first.
+void tst_AccessibleNames::buttonNamesStartWithTheirCaptions()
+{
+    const QList<QPushButton*> buttons = m_window.findChildren<QPushButton*>();
+    QCOMPARE(buttons.size(), 8);
+    for (QPushButton* button : buttons) {
+        const QString name = QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+        QVERIFY2(name.startsWith(button->text()), qPrintable(name + QStringLiteral(" / ") + button->text()));
+    }
 }
 
 void tst_AccessibleNames::picturesAreGraphics()
