@@ -3,6 +3,7 @@
 #include "ui/CommandButton.h"
 #include "ui/FatalError.h"
 #include "ui/PictureBox.h"
+#include "ui/ResultList.h"
 #include "ui/ScreenReader.h"
 #include "ui/Twips.h"
 
@@ -190,7 +191,7 @@ void frmCAP_PREF::createUpperLayer()
     Text1->setFont(makeFont(kSansSerif, kLargePoints));
     Text1->hide();
 
-    Combo1 = new QComboBox(this);
+    Combo1 = new ResultList(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(twipsRect(1440, 1680, 3495, 315));
     Combo1->setEditable(true);

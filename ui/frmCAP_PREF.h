@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -91,6 +92,9 @@ private:
 
     // 1 to 3 for the input fields, 0 for anything else.
     std::int16_t fieldIndex(const QObject* object) const;
+    // Down or Alt+Down in an input field while the result list holds entries:
+    // the focus goes to the list, open, by a road that enters no field.
+    bool goesToResultList(const QKeyEvent& key);
 
     bool m_loaded = false;
     // Shown, but not yet centred with the frame the desktop puts round it.
