@@ -115,6 +115,9 @@ frmCAP_PREF::~frmCAP_PREF() = default;
 
 void frmCAP_PREF::createControls()
 {
+    // Before any control exists: a screen reader's bridge may ask for a
+    // control's accessible view as soon as the control is made.
+    ui::installAccessibleFactory();
     setObjectName(QStringLiteral("frmCAP_PREF"));
     setWindowTitle(QStringLiteral("tarvosil 2"));
     // From pixels, not from a file name: a file name makes Qt look for icon
@@ -279,7 +282,7 @@ void frmCAP_PREF::nameForScreenReaders()
     for (const auto& [widget, name] : names)
         widget->setAccessibleName(QString::fromUtf8(name));
     // Label3 has no name of its own: a screen reader reads the detail line it shows.
-    new ui::ScreenReader(*this);
+    m_screenReader = new ui::ScreenReader(*this);
 }
 
 std::int16_t frmCAP_PREF::fieldIndex(const QObject* object) const

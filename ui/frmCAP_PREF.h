@@ -18,6 +18,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class CommandButton;
 class PictureBox;
+namespace ui {
+class ScreenReader;
+}
 
 class frmCAP_PREF final : public QWidget {
     Q_OBJECT
@@ -106,4 +109,5 @@ private:
     // The timed reset: whether a wait is running, and when it clears the window.
     bool m_waiting = false;
     QDeadlineTimer m_resetDeadline;
+    ui::ScreenReader* m_screenReader = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "ui/CommandButton.h"
 #include "ui/FatalError.h"
 #include "ui/FixedTexts.h"
+#include "ui/ScreenReader.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -63,8 +64,10 @@ bool frmCAP_PREF::eventFilter(QObject* watched, QEvent* event)
         const bool back
             = reason == Qt::PopupFocusReason || (reason == Qt::ActiveWindowFocusReason && m_deactivatedField == index);
         m_deactivatedField = 0;
-        if (!back)
+        if (!back) {
+            m_screenReader->windowClearing();
             ui::guarded([&] { txtFields_GotFocus(index); });
+        }
         break;
     }
     case QEvent::FocusOut:

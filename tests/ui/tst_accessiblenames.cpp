@@ -19,6 +19,7 @@ private Q_SLOTS:
     void names();
     void listPartsAreNamed();
     void buttonNamesStartWithTheirCaptions();
+    void filledListKeepsItsName();
     void namesAreDistinct();
     void picturesAreGraphics();
     void decorationsAreLeftOut();
@@ -107,6 +108,36 @@ void tst_AccessibleNames::buttonNamesStartWithTheirCaptions()
         const QString name = QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
         QVERIFY2(name.startsWith(button->text()), qPrintable(name + QStringLiteral(" / ") + button->text()));
     }
+}
+
+// Qt names an editable combo box after its text on Linux; the list keeps
+// "Risultati", labelled by the caption on its bar, and the entry is its value.
+void tst_AccessibleNames::filledListKeepsItsName()
+{
+    const QString entry = QStringLiteral("4628 - Affile");
+    m_window.Combo1->addItems({entry, QStringLiteral("4629 - Agosta")});
+    m_window.Combo1->setCurrentIndex(0);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(m_window.Combo1);
+    QCOMPARE(list->role(), QAccessible::ComboBox);
+    QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Risultati"));
+    QCOMPARE(list->text(QAccessible::Value), entry);
+    QVERIFY(list->text(QAccessible::Description).contains(QStringLiteral("DETTAGLI")));
+
+    const auto labels = list->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.front().first->object(), m_window.Labelpref[6]);
+    const auto labelled
+        = QAccessible::queryAccessibleInterface(m_window.Labelpref[6])->relations(QAccessible::Labelled);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled.front().first->object(), m_window.Combo1);
+
+    // Its parts as Qt's combo box has them: the drop-down list, then the text field.
+    QCOMPARE(list->childCount(), 2);
+    QCOMPARE(list->child(0)->object(), m_window.Combo1->view());
+    QCOMPARE(list->child(1)->object(), m_window.Combo1->lineEdit());
+    QCOMPARE(list->indexOfChild(list->child(1)), 1);
+    QCOMPARE(list->child(0)->parent()->object(), m_window.Combo1);
+    m_window.Combo1->clear();
 }
 
 void tst_AccessibleNames::picturesAreGraphics()
