@@ -2,6 +2,10 @@
 
 #include "tarvosil_version.h"
 
+#include <QStringList>
+
+#include <array>
+
 #ifndef TARVOSIL_CONTACT_EMAIL
 #error "TARVOSIL_CONTACT_EMAIL must be defined by the build"
 #endif
@@ -16,6 +20,31 @@ namespace {
 QString blanks(int count)
 {
     return QString(count, QLatin1Char(' '));
+}
+
+// One piece of the About text: as the screen shows it, as speech says it, and
+// the blanks that follow it on the screen.
+struct AboutPiece {
+    QString shown;
+    QString spoken;
+    int blanksAfter;
+};
+
+std::array<AboutPiece, 6> aboutPieces()
+{
+    const auto plain = [](const QString& text, int blanksAfter) { return AboutPiece{text, text, blanksAfter}; };
+    return {
+        AboutPiece{QStringLiteral("---[ Tarvosil2 ]---"), QStringLiteral("Tarvosil2"), 99},
+        plain(QStringLiteral("e-mail: ") + contactEmail(), 71),
+        plain(QStringLiteral("WEB: ") + webAddress(), 20),
+        plain(QStringLiteral("tarvosil 2 versione " TARVOSIL_VERSION
+                             ": ricerca di comuni italiani e stati esteri per nome, CAP e prefisso."),
+              12),
+        plain(QStringLiteral(
+                  "Dati: ISTAT (CC BY 4.0), Ministero della Salute (IODL 2.0), elenchi CAP di Poste Italiane."),
+              2),
+        plain(QStringLiteral("Programma senza garanzie."), 0),
+    };
 }
 
 } // namespace
@@ -33,14 +62,19 @@ QString aboutText()
 {
     // The runs of blanks place each piece on a line of its own in the message
     // area; the word wrap of Text1 does the rest.
-    return QStringLiteral("---[ Tarvosil2 ]---") + blanks(99) + QStringLiteral("e-mail: ") + contactEmail() + blanks(71)
-           + QStringLiteral("WEB: ") + webAddress() + blanks(20)
-           + QStringLiteral("tarvosil 2 versione " TARVOSIL_VERSION
-                            ": ricerca di comuni italiani e stati esteri per nome, CAP e prefisso.")
-           + blanks(12)
-           + QStringLiteral(
-               "Dati: ISTAT (CC BY 4.0), Ministero della Salute (IODL 2.0), elenchi CAP di Poste Italiane.")
-           + blanks(2) + QStringLiteral("Programma senza garanzie.");
+    QString result;
+    for (const AboutPiece& piece : aboutPieces())
+        result += piece.shown + blanks(piece.blanksAfter);
+    return result;
+}
+
+QString aboutSpokenText()
+{
+    // A sentence per piece: speech pauses where the screen starts a line.
+    QStringList sentences;
+    for (const AboutPiece& piece : aboutPieces())
+        sentences.append(piece.spoken.endsWith(QLatin1Char('.')) ? piece.spoken : piece.spoken + QLatin1Char('.'));
+    return sentences.join(QLatin1Char(' '));
 }
 
 QString contactEmail()

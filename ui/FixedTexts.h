@@ -12,6 +12,9 @@ QString helpText();
 // program and its data, apart by runs of blanks that lay them out in the
 // message area.
 QString aboutText();
+// The About text for speech: its pieces as sentences, without the banner's
+// dashes and the runs of blanks, which a screen reader would read out.
+QString aboutSpokenText();
 
 // Set when the program is built (TARVOSIL_CONTACT_EMAIL, TARVOSIL_WEB_ADDRESS).
 QString contactEmail();

@@ -4,6 +4,7 @@
 #include "ui/FatalError.h"
 #include "ui/LayoutFonts.h"
 #include "ui/PictureBox.h"
+#include "ui/ResultList.h"
 #include "ui/ScreenReader.h"
 #include "ui/Twips.h"
 
@@ -111,6 +112,9 @@ frmCAP_PREF::~frmCAP_PREF() = default;
 
 void frmCAP_PREF::createControls()
 {
+    // Before any control exists: a screen reader's bridge may ask for a
+    // control's accessible view as soon as the control is made.
+    ui::installAccessibleFactory();
     setObjectName(QStringLiteral("frmCAP_PREF"));
     setWindowTitle(QStringLiteral("tarvosil 2"));
     // From pixels, not from a file name: a file name makes Qt look for icon
@@ -187,7 +191,7 @@ void frmCAP_PREF::createUpperLayer()
     Text1->setFont(makeFont(ui::layoutFonts::sansSerif(), kLargePoints));
     Text1->hide();
 
-    Combo1 = new QComboBox(this);
+    Combo1 = new ResultList(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(twipsRect(1440, 1680, 3495, 315));
     Combo1->setEditable(true);
@@ -255,26 +259,27 @@ void frmCAP_PREF::chainTabOrder()
 void frmCAP_PREF::nameForScreenReaders()
 {
     // The three fields share one caption style and the three search buttons one
-    // caption: these names tell them apart to a screen reader.
+    // caption: these names tell them apart to a screen reader. Each button's
+    // name starts with its caption, so "press RICERCA" is heard as it is seen.
     const std::initializer_list<std::pair<QWidget*, const char*>> names{
         {txtfields[1], "Comune"},
         {txtfields[2], "CAP"},
         {txtfields[3], "Prefisso"},
-        {Command3, "Cerca per comune"},
-        {Command4, "Cerca per CAP"},
-        {Command5, "Cerca per prefisso"},
+        {Command3, "RICERCA comune"},
+        {Command4, "RICERCA CAP"},
+        {Command5, "RICERCA prefisso"},
         {Combo1, "Risultati"},
-        {Command6, "Dettagli"},
+        {Command6, "DETTAGLI"},
         {Text1, "Messaggi"},
         {Command7, "Azzera"},
-        {Command1, "Informazioni sul programma"},
+        {Command1, "About: informazioni sul programma"},
         {Command2, "Aiuto"},
         {Commandesci, "Esci"},
     };
     for (const auto& [widget, name] : names)
         widget->setAccessibleName(QString::fromUtf8(name));
     // Label3 has no name of its own: a screen reader reads the detail line it shows.
-    new ui::ScreenReader(*this);
+    m_screenReader = new ui::ScreenReader(*this);
 }
 
 std::int16_t frmCAP_PREF::fieldIndex(const QObject* object) const

@@ -14,11 +14,15 @@
 #include <cstdint>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class CommandButton;
 class PictureBox;
+namespace ui {
+class ScreenReader;
+}
 
 class frmCAP_PREF final : public QWidget {
     Q_OBJECT
@@ -93,6 +97,9 @@ private:
 
     // 1 to 3 for the input fields, 0 for anything else.
     std::int16_t fieldIndex(const QObject* object) const;
+    // Down or Alt+Down in an input field while the result list holds entries:
+    // the focus goes to the list, open, by a road that enters no field.
+    bool goesToResultList(const QKeyEvent& key);
 
     bool m_loaded = false;
     // Shown, but not yet centred with the frame the desktop puts round it.
@@ -104,6 +111,7 @@ private:
     // The timed reset: whether a wait is running, and when it clears the window.
     bool m_waiting = false;
     QDeadlineTimer m_resetDeadline;
+    ui::ScreenReader* m_screenReader = nullptr;
 };
 
 namespace Module1 {

@@ -4,6 +4,7 @@
 
 #include "ui/CommandButton.h"
 #include "ui/PictureBox.h"
+#include "ui/ScreenReader.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -108,6 +109,7 @@ void frmCAP_PREF::tempo()
         m_waiting = false;
         // Closed meanwhile: the program is ending, and the window stays as it is.
         if (isVisible()) {
+            m_screenReader->windowClearing();
             pic_off();
             pulisci();
         }

@@ -7,6 +7,7 @@
 #include "ui/CommandButton.h"
 #include "ui/FatalError.h"
 #include "ui/FixedTexts.h"
+#include "ui/ScreenReader.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -46,6 +47,8 @@ bool frmCAP_PREF::eventFilter(QObject* watched, QEvent* event)
     const QPointer<QObject> field(watched);
     switch (event->type()) {
     case QEvent::KeyPress: {
+        if (goesToResultList(*static_cast<QKeyEvent*>(event)))
+            return true;
         // Keys that type a character; the field then handles the key as usual.
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (!text.isEmpty()) {
@@ -61,8 +64,10 @@ bool frmCAP_PREF::eventFilter(QObject* watched, QEvent* event)
         const bool back
             = reason == Qt::PopupFocusReason || (reason == Qt::ActiveWindowFocusReason && m_deactivatedField == index);
         m_deactivatedField = 0;
-        if (!back)
+        if (!back) {
+            m_screenReader->windowClearing();
             ui::guarded([&] { txtFields_GotFocus(index); });
+        }
         break;
     }
     case QEvent::FocusOut:
@@ -75,6 +80,21 @@ bool frmCAP_PREF::eventFilter(QObject* watched, QEvent* event)
     if (!window || !field)
         return true;
     return QWidget::eventFilter(watched, event);
+}
+
+bool frmCAP_PREF::goesToResultList(const QKeyEvent& key)
+{
+    // Tab and Shift+Tab reach the list only through another field, whose first
+    // visit empties it. Down in a field did nothing before, so this road takes
+    // nothing away; from the open list, Tab goes on to DETTAGLI.
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.key() != Qt::Key_Down || (modifiers != Qt::NoModifier && modifiers != Qt::AltModifier))
+        return false;
+    if (Combo1->count() == 0)
+        return false;
+    Combo1->setFocus(Qt::OtherFocusReason);
+    Combo1->showPopup();
+    return true;
 }
 
 void frmCAP_PREF::Form_Load()

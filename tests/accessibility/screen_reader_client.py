@@ -55,6 +55,16 @@ def text_of(accessible):
     return Atspi.Text.get_text(accessible, 0, Atspi.Text.get_character_count(accessible))
 
 
+def shown_lines(accessible):
+    """The names of an object's showing children, as Orca reads a notification."""
+    lines = []
+    for index in range(accessible.get_child_count()):
+        child = accessible.get_child_at_index(index)
+        if child is not None and child.get_state_set().contains(Atspi.StateType.SHOWING):
+            lines.append(child.get_name() or "")
+    return lines
+
+
 class Node:
     """One object of the tree, as read at one moment."""
 
@@ -124,11 +134,15 @@ class Event:
         # What the event's object carries at the moment the event is read.
         self.description = (source.get_description() or "") if source else ""
         self.focused = bool(source) and source.get_state_set().contains(Atspi.StateType.FOCUSED)
+        # A notification says what its shown lines say; read them at once,
+        # before the next message replaces them.
+        self.lines = shown_lines(source) if self.role == "notification" else []
 
     def __str__(self):
         return (f"{self.type} on {self.role} {self.name!r}"
                 f" detail1={self.detail1} data={self.data!r}"
                 + (f" description={self.description!r}" if self.description else "")
+                + (f" lines={self.lines!r}" if self.lines else "")
                 + (" (focused)" if self.focused else ""))
 
 

@@ -22,13 +22,22 @@ APPLICATION = "tarvosil2"
 # Every object that can take the focus, as the screen reader names it.
 FOCUSABLE = sorted([
     ("text", "Comune"), ("text", "CAP"), ("text", "Prefisso"),
-    ("push button", "Cerca per comune"), ("push button", "Cerca per CAP"), ("push button", "Cerca per prefisso"),
+    ("push button", "RICERCA comune"), ("push button", "RICERCA CAP"), ("push button", "RICERCA prefisso"),
     ("combo box", "Risultati"), ("list", "Elenco dei risultati"), ("text", "Risultato scelto"),
-    ("push button", "Dettagli"), ("text", "Messaggi"),
-    ("push button", "Azzera"), ("push button", "Informazioni sul programma"), ("push button", "Aiuto"),
+    ("push button", "DETTAGLI"), ("text", "Messaggi"),
+    ("push button", "Azzera"), ("push button", "About: informazioni sul programma"), ("push button", "Aiuto"),
     ("push button", "Esci"),
     ("image", "esito: nessun risultato"), ("image", "esito: risultati trovati"), ("image", "tarvosil 2"),
 ])
+
+# The captions on the push buttons; RICERCA stands on three.
+CAPTIONS = sorted(["RICERCA", "RICERCA", "RICERCA", "DETTAGLI", "Azzera", "About", "Aiuto", "Esci"])
+
+# What the notification says when the program clears the window by itself.
+FIELD_CLEARED = "Campo azzerato"
+WINDOW_CLEARED = "Finestra azzerata"
+# Said after a summary, how the keyboard reaches the list.
+ROUTE = "Freccia giù nel campo di ricerca apre l'elenco Risultati; Tab porta poi a DETTAGLI."
 
 RED = "esito: nessun risultato"
 GREEN = "esito: risultati trovati"
@@ -41,14 +50,14 @@ ROMA = ("Comune di Roma, Provincia di Roma (RM)  Regione: Lazio CAP: 00100 Prefi
 # rest of the cycle, and the hidden message text is never reached.
 TAB_CYCLE_AFTER_DETAILS = [
     ("image", GREEN),
-    ("push button", "Informazioni sul programma"),
+    ("push button", "About: informazioni sul programma"),
     ("push button", "Aiuto"),
-    ("push button", "Cerca per CAP"),
-    ("push button", "Cerca per prefisso"),
+    ("push button", "RICERCA CAP"),
+    ("push button", "RICERCA prefisso"),
     ("push button", "Esci"),
     ("text", "Prefisso"),
     ("combo box", "Risultati"),
-    ("push button", "Cerca per comune"),
+    ("push button", "RICERCA comune"),
     ("text", "CAP"),
     ("image", "tarvosil 2"),
     ("push button", "Azzera"),
@@ -66,6 +75,15 @@ OUTCOMES = [
     ("summary", "bologna*", re.escape("2 COMUNI TROVATI con i parametri inseriti.  ...Seleziona qui sopra quello "
                                       "che vuoi visualizzare e premi il pulsante 'DETTAGLI'. "), GREEN, False),
     ("detail line", "roma", re.escape(ROMA), GREEN, False),
+]
+
+
+# Searches whose list the keyboard opens, with the entries they find in the
+# shipped gazetteer: the field, what is typed, how many entries.
+LIST_SEARCHES = [
+    ("comune pattern", "Comune", "pom*", 13),
+    ("CAP", "CAP", "28064", 3),
+    ("prefix", "Prefisso", "0436", 3),
 ]
 
 
@@ -123,6 +141,14 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertEqual(len(nodes), 1, "one notification stands for the message area")
         return nodes[0]
 
+    def said(self):
+        """The lines that the notification shows, which Orca speaks and brailles."""
+        return self.client.shown_lines(self.notification().accessible)
+
+    def quiet(self):
+        """No message is shown: the notification is empty or says the window was cleared."""
+        return self.said() in ([], [FIELD_CLEARED], [WINDOW_CLEARED])
+
     def wait_for_event(self, what, predicate):
         def found():
             return next((event for event in self.log.events if predicate(event)), None)
@@ -144,21 +170,31 @@ class ScreenReaderTest(unittest.TestCase):
 
     def start_empty_in_comune(self):
         """Brings the focus back into the comune field, which clears the window."""
+        self.start_empty_in("Comune")
+
+    def start_empty_in(self, field):
+        """Brings the focus into an input field by Tab; entering it clears the window."""
         for _ in range(len(TAB_CYCLE_AFTER_DETAILS) + 4):
-            if self.focused() == ("text", "Comune"):
+            if self.focused() == ("text", field):
                 break
             self.tab()
-        self.assertEqual(self.focused(), ("text", "Comune"))
-        if self.notification().name:
+        self.assertEqual(self.focused(), ("text", field))
+        if not self.quiet():
             self.tab("shift+Tab")
             self.tab()
-        self.client.wait_for(lambda: self.notification().name == "", "the window to be cleared")
+        self.client.wait_for(self.quiet, "the window to be cleared")
 
-    def search(self, typed):
+    def search(self, typed, field="Comune"):
         if typed:
             self.session.type(typed)
-            self.client.wait_for(lambda: self.node("text", "Comune").text == typed, "the typed text")
+            self.client.wait_for(lambda: self.node("text", field).text == typed, "the typed text")
         self.press("Return")
+
+    def wait_for_notification(self, what, lines=None):
+        """The next showing of the notification, with the given lines if any."""
+        return self.wait_for_event(
+            what, lambda event: event.type == "object:state-changed:showing" and event.role == "notification"
+            and event.detail1 == 1 and (lines is None or event.lines == lines))
 
     # Checks -------------------------------------------------------------------
 
@@ -170,16 +206,22 @@ class ScreenReaderTest(unittest.TestCase):
         focusable = sorted((node.role, node.name) for node in nodes if "focusable" in node.states)
         self.assertEqual(focusable, FOCUSABLE)
         self.assertEqual([node for node in nodes if "focusable" in node.states and not node.name], [])
-        labels = sorted(node.name for node in nodes if node.role == "label")
+        labels = sorted(node.name for node in nodes if node.role == "label" and node.depth == 1)
         # The captions, and the detail line's label, empty while the window is.
         self.assertEqual(labels, ["", "   Risultati", "CAP", "Comune", "Prefisso"])
+        # The notification's two lines are static texts (labels to Orca).
+        notification = self.notification()
+        self.assertEqual(notification.name, "")
+        lines = [notification.accessible.get_child_at_index(index)
+                 for index in range(notification.accessible.get_child_count())]
+        self.assertEqual([line.get_role_name() for line in lines], ["label", "label"])
         self.assertEqual(self.frame.get_name(), "tarvosil 2")
 
     def test_2_focus_chain(self):
         """Tab goes the window's way, and every stop is named as the screen reader says it."""
         self.start_empty_in_comune()
         self.search("roma")
-        self.client.wait_for(lambda: self.notification().name == ROMA, "the detail line")
+        self.client.wait_for(lambda: self.said() == [ROMA], "the detail line")
         heard = []
         for _ in range(len(TAB_CYCLE_AFTER_DETAILS) + 2):
             heard.append(self.tab())
@@ -192,24 +234,26 @@ class ScreenReaderTest(unittest.TestCase):
 
     def test_3_outcomes(self):
         """Each outcome of a search reaches the screen reader while the focus
-        stays in the field: a notification shown with the message, which Orca
-        speaks, and the lamp's description."""
+        stays in the field: a notification shown with the message as its line,
+        which Orca speaks, brailles and keeps in its history, and the lamp's
+        description. A summary adds the way to the list."""
         for name, typed, message, lamp, timed in OUTCOMES:
             with self.subTest(name):
                 self.start_empty_in_comune()
                 self.search(typed)
-                event = self.wait_for_event(
-                    "the notification of the " + name,
-                    lambda event: event.type == "object:state-changed:showing" and event.role == "notification"
-                    and event.detail1 == 1)
-                self.assertRegex(event.name, "^" + message + "$")
+                event = self.wait_for_notification("the notification of the " + name)
+                self.assertEqual(event.name, "", "the message is in the line, not in the notification's name")
+                self.assertRegex(event.lines[0], "^" + message + "$")
+                self.assertEqual(event.lines[1:], [ROUTE] if name == "summary" else [])
                 self.assertEqual(self.focused(), ("text", "Comune"), "the focus stays in the field")
                 shown = {node.name: node.description for node in self.tree()
                          if node.role == "image" and "showing" in node.states and node.name != "tarvosil 2"}
-                self.assertEqual(shown, {lamp: event.name} if lamp else {})
+                # On a slow machine the timed reset may come while the tree is read.
+                if self.said() == event.lines:
+                    self.assertEqual(shown, {lamp: event.lines[0]} if lamp else {})
                 if timed:
-                    # The timed reset takes the message away again, silently.
-                    self.client.wait_for(lambda: self.notification().name == "", "the timed reset")
+                    # The timed reset takes the message away again, and says so.
+                    self.wait_for_notification("the notice of the timed reset", [WINDOW_CLEARED])
 
     def test_4_details_and_list_by_keyboard(self):
         """The detail line and the list can be read from the keyboard: the
@@ -217,17 +261,74 @@ class ScreenReaderTest(unittest.TestCase):
         lit lamp, which Tab reaches; the list's entries are in the tree."""
         self.start_empty_in_comune()
         self.search("bologna*")
-        self.client.wait_for(lambda: self.notification().name.startswith("2 COMUNI"), "the summary")
+        self.client.wait_for(lambda: self.said()[:1] and self.said()[0].startswith("2 COMUNI"), "the summary")
         entries = sorted(node.name for node in self.tree() if node.role == "list item")
         self.assertEqual(len(entries), 2)
         self.assertTrue(all(re.fullmatch(r"\d+ +- Bologna(no)?", entry) for entry in entries), entries)
 
         self.start_empty_in_comune()
         self.search("roma")
-        self.client.wait_for(lambda: self.notification().name == ROMA, "the detail line")
+        self.client.wait_for(lambda: self.said() == [ROMA], "the detail line")
         self.node("label", ROMA)
         self.assertEqual(self.tab(), ("image", GREEN))
         self.assertEqual(self.node("image", GREEN).description, ROMA)
+
+    def list_items(self):
+        return [node.name for node in self.tree() if node.role == "list item"]
+
+    def test_5_list_by_keyboard(self):
+        """Down in the field opens the filled list without entering another
+        field, Tab from the list goes on to DETTAGLI, and Space there shows and
+        speaks the chosen entry's details."""
+        for name, field, typed, count in LIST_SEARCHES:
+            with self.subTest(name):
+                self.start_empty_in(field)
+                self.search(typed, field)
+                self.wait_for_notification("the summary")
+                self.press("Down")
+                self.wait_for_event("the focus to move into the list",
+                                    lambda event: event.type == "object:state-changed:focused" and event.detail1 == 1)
+                self.assertIn(self.focused()[0], ("combo box", "list", "list item"))
+                self.assertIsNotNone(self.client.focused_object(self.node("combo box", "Risultati").accessible),
+                                     "the focus is in the result list")
+                entries = self.list_items()
+                self.assertEqual(len(entries), count, entries)
+                self.assertEqual(self.node("text", field).text, typed, "no field was entered")
+
+                # The closing list hands the focus back to the combo box on the way.
+                self.press("Tab")
+                self.wait_for_event("the focus on DETTAGLI",
+                                    lambda event: event.type == "object:state-changed:focused" and event.detail1 == 1
+                                    and (event.role, event.name) == ("push button", "DETTAGLI"))
+                self.assertEqual(self.focused(), ("push button", "DETTAGLI"))
+                chosen = self.node("text", "Risultato scelto").text
+                self.assertIn(chosen, entries)
+                self.press("space")
+                event = self.wait_for_notification("the details")
+                self.assertTrue(event.lines[0].startswith("Comune di " + chosen.split(" - ", 1)[1] + ", "),
+                                event.lines)
+                self.assertEqual(self.focused(), ("push button", "DETTAGLI"))
+
+    def test_6_names(self):
+        """The filled list keeps its name "Risultati", labelled by the caption
+        on its bar; each push button's name starts with its caption."""
+        self.start_empty_in_comune()
+        self.search("pom*")
+        self.client.wait_for(lambda: len(self.list_items()) == 13, "the 13 entries of pom*")
+        combo = self.node("combo box", "Risultati").accessible
+        labels = [relation.get_target(index).get_name()
+                  for relation in combo.get_relation_set()
+                  if relation.get_relation_type() == self.client.Atspi.RelationType.LABELLED_BY
+                  for index in range(relation.get_n_targets())]
+        self.assertEqual(labels, ["   Risultati"])
+
+        # Each caption starts the name of a button of its own.
+        names = [node.name for node in self.tree() if node.role == "push button"]
+        for caption in CAPTIONS:
+            name = next((name for name in names if name.startswith(caption)), None)
+            self.assertIsNotNone(name, f"no button named after {caption}: {names}")
+            names.remove(name)
+        self.assertEqual(names, [])
 
 
 def main():

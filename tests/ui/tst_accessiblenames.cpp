@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QtTest>
 
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void names_data();
     void names();
     void listPartsAreNamed();
+    void buttonNamesStartWithTheirCaptions();
+    void filledListKeepsItsName();
     void namesAreDistinct();
     void picturesAreGraphics();
     void decorationsAreLeftOut();
@@ -36,15 +39,15 @@ void tst_AccessibleNames::names_data()
     QTest::newRow("prefix field") << "txtfields(3)"
                                   << "Prefisso";
     QTest::newRow("comune search") << "Command3"
-                                   << "Cerca per comune";
+                                   << "RICERCA comune";
     QTest::newRow("CAP search") << "Command4"
-                                << "Cerca per CAP";
+                                << "RICERCA CAP";
     QTest::newRow("prefix search") << "Command5"
-                                   << "Cerca per prefisso";
+                                   << "RICERCA prefisso";
     QTest::newRow("result list") << "Combo1"
                                  << "Risultati";
     QTest::newRow("details button") << "Command6"
-                                    << "Dettagli";
+                                    << "DETTAGLI";
     QTest::newRow("message text") << "Text1"
                                   << "Messaggi";
     QTest::newRow("red lamp") << "Picture1"
@@ -56,7 +59,7 @@ void tst_AccessibleNames::names_data()
     QTest::newRow("clear") << "Command7"
                            << "Azzera";
     QTest::newRow("about") << "Command1"
-                           << "Informazioni sul programma";
+                           << "About: informazioni sul programma";
     QTest::newRow("help") << "Command2"
                           << "Aiuto";
     QTest::newRow("exit") << "Commandesci"
@@ -94,6 +97,47 @@ void tst_AccessibleNames::listPartsAreNamed()
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(m_window.Combo1->view());
     QVERIFY(list);
     QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Elenco dei risultati"));
+}
+
+// A user told to press a button by the word on it hears that word first.
+void tst_AccessibleNames::buttonNamesStartWithTheirCaptions()
+{
+    const QList<QPushButton*> buttons = m_window.findChildren<QPushButton*>();
+    QCOMPARE(buttons.size(), 8);
+    for (QPushButton* button : buttons) {
+        const QString name = QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+        QVERIFY2(name.startsWith(button->text()), qPrintable(name + QStringLiteral(" / ") + button->text()));
+    }
+}
+
+// Qt names an editable combo box after its text on Linux; the list keeps
+// "Risultati", labelled by the caption on its bar, and the entry is its value.
+void tst_AccessibleNames::filledListKeepsItsName()
+{
+    const QString entry = QStringLiteral("4628 - Affile");
+    m_window.Combo1->addItems({entry, QStringLiteral("4629 - Agosta")});
+    m_window.Combo1->setCurrentIndex(0);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(m_window.Combo1);
+    QCOMPARE(list->role(), QAccessible::ComboBox);
+    QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Risultati"));
+    QCOMPARE(list->text(QAccessible::Value), entry);
+    QVERIFY(list->text(QAccessible::Description).contains(QStringLiteral("DETTAGLI")));
+
+    const auto labels = list->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.front().first->object(), m_window.Labelpref[6]);
+    const auto labelled
+        = QAccessible::queryAccessibleInterface(m_window.Labelpref[6])->relations(QAccessible::Labelled);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled.front().first->object(), m_window.Combo1);
+
+    // Its parts as Qt's combo box has them: the drop-down list, then the text field.
+    QCOMPARE(list->childCount(), 2);
+    QCOMPARE(list->child(0)->object(), m_window.Combo1->view());
+    QCOMPARE(list->child(1)->object(), m_window.Combo1->lineEdit());
+    QCOMPARE(list->indexOfChild(list->child(1)), 1);
+    QCOMPARE(list->child(0)->parent()->object(), m_window.Combo1);
+    m_window.Combo1->clear();
 }
 
 void tst_AccessibleNames::picturesAreGraphics()

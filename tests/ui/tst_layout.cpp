@@ -110,7 +110,7 @@ void LayoutTest::controls_data()
           };
     row("Text1", "QPlainTextEdit", pixels(360, 2160, 6015, 855), none, black, cyan, kSans, 9.75, false, false, false,
         true);
-    row("Combo1", "QComboBox", pixels(1440, 1680, 3495, 315), none, teal, cyan, kSans, 8.25, false, false, true, true);
+    row("Combo1", "ResultList", pixels(1440, 1680, 3495, 315), none, teal, cyan, kSans, 8.25, false, false, true, true);
     row("Command7", "CommandButton", pixels(3360, 3120, 615, 255), "Azzera", system, system, kSans, 8.25, false, false,
         true, true);
     row("Command3", "CommandButton", pixels(5040, 360, 1215, 255), "RICERCA", system, system, kSans, 8.25, false, false,

@@ -1,0 +1,211 @@
+// What a screen reader is told of the window's messages: the notification
+// shown with each one and the lines inside it, which Orca speaks, puts on the
+// braille display and keeps in its history; the way to the list after a
+// summary; the About text without its decoration; and the short notices when
+// the program itself clears away what the user typed or heard.
+#include "tests/support/WindowFixture.h"
+
+#include "ui/CommandButton.h"
+#include "ui/FixedTexts.h"
+#include "ui/ScreenReader.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// Each time the notification is shown, the lines it shows then; an empty
+// entry each time it is hidden.
+QList<QStringList> g_notifications;
+
+// The report follows the change once the event loop has turned.
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+const QString kSummary = QStringLiteral("3 COMUNI TROVATI con i parametri inseriti.  ...Seleziona qui sopra quello che "
+                                        "vuoi visualizzare e premi il pulsante 'DETTAGLI'. ");
+const QString kRoma = QStringLiteral("Comune di Roma, Provincia di Roma (RM)  Regione: Lazio CAP: 00100 Prefisso "
+                                     "telefonico: 06  - Codice ASL: 120201 <CAPOLUOGO> ");
+const QString kNotFound = QStringLiteral("Nessun comune trovato con comune = 'zzzz', riprova!");
+
+} // namespace
+
+class AnnouncementsTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void messages_data();
+    void messages();
+    void notices_data();
+    void notices();
+    void aboutIsSpokenWithoutDecoration();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<frmCAP_PREF> m_window;
+    QAccessibleInterface* notification() const;
+    // The steps a row names, as the user takes them, apart by ";".
+    void run(const QString& steps);
+};
+
+void AnnouncementsTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QString error;
+    QVERIFY2(testsupport::openGazetteer(m_dir->filePath(QStringLiteral("comuni1.MDB")),
+                                        QString::fromUtf8(testsupport::kFixtureRows), &error),
+             qPrintable(error));
+    m_window = testsupport::showWindow();
+    connect(m_window->findChild<ui::ScreenReader*>(), &ui::ScreenReader::notified, m_window.get(),
+            [](const QStringList& lines) { g_notifications.append(lines); });
+    settle();
+    g_notifications.clear();
+}
+
+void AnnouncementsTest::cleanup()
+{
+    m_window.reset();
+    testsupport::resetShared();
+    m_dir.reset();
+}
+
+QAccessibleInterface* AnnouncementsTest::notification() const
+{
+    auto* reader = m_window->findChild<ui::ScreenReader*>();
+    return reader ? QAccessible::queryAccessibleInterface(reader) : nullptr;
+}
+
+void AnnouncementsTest::run(const QString& steps)
+{
+    for (const QString& step : steps.split(QLatin1Char(';'))) {
+        const QString argument = step.section(QLatin1Char(' '), 1);
+        if (step.startsWith(QLatin1String("search "))) {
+            testsupport::clickInto(m_window->txtfields[1]);
+            testsupport::typeText(m_window->txtfields[1], argument == QLatin1String("-") ? QString() : argument);
+            testsupport::pressEnter(m_window->txtfields[1]);
+        } else if (step.startsWith(QLatin1String("type "))) {
+            testsupport::typeText(m_window->txtfields[1], argument);
+        } else if (step.startsWith(QLatin1String("later type "))) {
+            // Half a second on, inside the timed wait that the next step starts.
+            QTimer::singleShot(500, m_window.get(), [this, argument] {
+                testsupport::typeText(m_window->txtfields[1], argument.section(QLatin1Char(' '), 1));
+            });
+        } else if (step == QLatin1String("visit CAP")) {
+            testsupport::clickInto(m_window->txtfields[2]);
+        } else if (step == QLatin1String("About")) {
+            QTest::mouseClick(m_window->Command1, Qt::LeftButton);
+        } else if (step == QLatin1String("Azzera")) {
+            QTest::mouseClick(m_window->Command7, Qt::LeftButton);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        }
+        settle();
+    }
+}
+
+void AnnouncementsTest::messages_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("a summary, and the way to the list")
+        << "search pom*" << QStringList{kSummary, QString::fromUtf8(ui::kResultListRoute)};
+    QTest::newRow("a detail line") << "search roma" << QStringList{kRoma};
+    QTest::newRow("a not-found message") << "search zzzz" << QStringList{kNotFound};
+    QTest::newRow("the About text, as speech says it") << "About" << QStringList{ui::aboutSpokenText()};
+}
+
+void AnnouncementsTest::messages()
+{
+    QFETCH(QString, steps);
+    QFETCH(QStringList, lines);
+
+    run(steps);
+    QVERIFY(!g_notifications.isEmpty());
+    // The first showing; a not-found message is cleared again later.
+    QCOMPARE(g_notifications.front(), lines);
+
+    // The lines are static texts; the notification has no name of its own,
+    // which Orca would take for a line and leave the line out of braille.
+    QAccessibleInterface* shown = notification();
+    QCOMPARE(shown->role(), QAccessible::Notification);
+    QCOMPARE(shown->text(QAccessible::Name), QString());
+    for (int index = 0; index < shown->childCount(); ++index) {
+        QAccessibleInterface* line = shown->child(index);
+        QCOMPARE(line->role(), QAccessible::StaticText);
+        QCOMPARE(line->parent()->object(), shown->object());
+        QCOMPARE(shown->indexOfChild(line), index);
+    }
+}
+
+void AnnouncementsTest::notices_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("clearing");
+    QTest::addColumn<QList<QStringList>>("heard"); // from the clearing on
+
+    const QStringList window{QString::fromUtf8(ui::kWindowClearedNotice)};
+    const QStringList field{QString::fromUtf8(ui::kFieldClearedNotice)};
+    QTest::newRow("the timed reset of a not-found message")
+        << QString() << "search zzzz" << QList<QStringList>{{kNotFound}, window};
+    QTest::newRow("the timed reset of a prompt")
+        << QString() << "search -" << QList<QStringList>{{QStringLiteral("Inserisci il comune!")}, window};
+    QTest::newRow("the timed reset of letters typed meanwhile")
+        << QString() << "later type abc;search zzzz" << QList<QStringList>{{kNotFound}, window};
+    QTest::newRow("a field's first visit after a summary") << "search pom*"
+                                                           << "visit CAP" << QList<QStringList>{window};
+    QTest::newRow("a field's first visit after typing alone") << "type abc"
+                                                              << "visit CAP" << QList<QStringList>{field};
+    QTest::newRow("a field's first visit with nothing to clear") << QString() << "visit CAP" << QList<QStringList>{};
+    // A clearing with nothing to clear says nothing; the notice before it goes, unheard.
+    QTest::newRow("a visit with nothing to clear after a notice")
+        << "type abc;visit CAP"
+        << "search -;visit CAP" << QList<QStringList>{{QStringLiteral("Inserisci il comune!")}, window, QStringList()};
+    QTest::newRow("Azzera, the user's own clearing") << "search pom*"
+                                                     << "Azzera" << QList<QStringList>{QStringList()};
+}
+
+void AnnouncementsTest::notices()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, clearing);
+    QFETCH(QList<QStringList>, heard);
+
+    if (!setup.isEmpty())
+        run(setup);
+    g_notifications.clear();
+    run(clearing);
+    QCOMPARE(g_notifications, heard);
+}
+
+void AnnouncementsTest::aboutIsSpokenWithoutDecoration()
+{
+    const QString spoken = ui::aboutSpokenText();
+    QVERIFY(!spoken.contains(QLatin1String("--")));
+    QVERIFY(!spoken.contains(QLatin1Char('[')));
+    QVERIFY(!spoken.contains(QLatin1String("  ")));
+    QVERIFY(spoken.startsWith(QLatin1String("Tarvosil2. e-mail: ") + ui::contactEmail() + QLatin1String(". WEB: ")
+                              + ui::webAddress() + QLatin1String(". tarvosil 2 versione ")));
+    QVERIFY(spoken.endsWith(QLatin1String("Poste Italiane. Programma senza garanzie.")));
+    // Every word of the screen's text is spoken.
+    QStringList shownWords = ui::aboutText().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    shownWords.removeAll(QStringLiteral("---["));
+    shownWords.removeAll(QStringLiteral("]---"));
+    for (const QString& word : shownWords)
+        QVERIFY2(spoken.contains(word), qPrintable(word));
+}
+
+QTEST_MAIN(AnnouncementsTest)
+#include "tst_announcements.moc"
