@@ -5,6 +5,7 @@
 # made with NSIS that installs for the current user, without administrator
 # rights, with a Start-menu entry and an uninstaller.
 include(${CMAKE_CURRENT_LIST_DIR}/Version.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsRuntime.cmake)
 
 install(TARGETS tarvosil2 RUNTIME DESTINATION .)
 install(FILES ${TARVOSIL_GAZETTEER_FILE} DESTINATION .)
@@ -16,14 +17,7 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platform
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 
 # MinGW's C++ runtime, from the compiler that built the program.
-foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
-        OUTPUT_VARIABLE _tarvosil_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT IS_ABSOLUTE "${_tarvosil_runtime}" OR NOT EXISTS "${_tarvosil_runtime}")
-        message(FATAL_ERROR "The compiler does not know where ${runtime} is")
-    endif()
-    install(FILES ${_tarvosil_runtime} DESTINATION .)
-endforeach()
+install(FILES ${TARVOSIL_MINGW_RUNTIME} DESTINATION .)
 
 # Licences: the program's and the data's, Qt's (LGPL) with what it bundles,
 # and the MinGW runtime's.
@@ -32,8 +26,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${_tarvosil_licences} RE
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${_tarvosil_licences} RENAME copyright.txt)
 install(FILES ${PROJECT_SOURCE_DIR}/gazetteer/README.md DESTINATION ${_tarvosil_licences} RENAME gazetteer.md)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/THIRD-PARTY.txt DESTINATION ${_tarvosil_licences})
-get_filename_component(_tarvosil_qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
-install(DIRECTORY ${_tarvosil_qt_prefix}/licenses/ DESTINATION ${_tarvosil_licences}/qt)
+install(DIRECTORY ${TARVOSIL_QT_PREFIX}/licenses/ DESTINATION ${_tarvosil_licences}/qt)
 install(FILES /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright
     DESTINATION ${_tarvosil_licences} RENAME mingw-gcc-runtime-copyright.txt)
 install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright
