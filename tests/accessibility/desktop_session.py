@@ -106,12 +106,13 @@ class DesktopSession:
     def _start_x(self, attempt):
         # Xvfb picks a free display itself and writes its number to the pipe
         # once it accepts connections; what it says goes to a log. The display
-        # must then answer.
+        # must then answer. -noreset keeps the server from resetting when the
+        # probe, its only client, leaves, which refuses the next client.
         self._xvfb_log = os.path.join(self._scratch.name, f"xvfb-{attempt}.log")
         read_end, write_end = os.pipe()
         with open(self._xvfb_log, "w") as log:
             self._xvfb = self._spawn(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdout=log, stderr=subprocess.STDOUT)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:

@@ -39,11 +39,12 @@ xvfb_report() {
 }
 
 # The server writes its display number once it accepts connections; the
-# display must then answer. One more try on a fresh display when it does not
-# (a display taken between Xvfb's choice and its lock, a server that dies).
+# display must then answer. -noreset: by default the server resets when its
+# last client leaves, so the probe's own exit would refuse whoever connects
+# next for a moment (seen as openbox's "Failed to open the display").
 start_x() {
     : >"$scratch/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
     xvfb=$!
     pids+=("$xvfb")
     for _ in $(seq 100); do
@@ -62,28 +63,34 @@ start_x() {
     return 1
 }
 
-export XAUTHORITY=/dev/null
-if ! start_x; then
-    xvfb_report
-    kill "$xvfb" 2>/dev/null || true
-    echo "with-desktop: trying once more" >&2
-    start_x || { xvfb_report; echo "with-desktop: Xvfb did not start" >&2; exit 1; }
-fi
-
-if $manager; then
+# Ready once it has announced itself on the root window.
+start_manager() {
     HOME=$scratch openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-    pids+=($!)
-    # Ready once it has announced itself on the root window.
+    manager_pid=$!
+    pids+=("$manager_pid")
     for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$manager_pid" 2>/dev/null || break
         sleep 0.1
     done
-    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-        echo "with-desktop: openbox did not start; its log:" >&2
-        cat "$scratch/openbox.log" >&2
-        xvfb_report
-        exit 1
-    fi
+    echo "with-desktop: openbox did not start; its log:" >&2
+    cat "$scratch/openbox.log" >&2
+    xvfb_report
+    return 1
+}
+
+start_desktop() {
+    start_x || { xvfb_report; return 1; }
+    ! $manager || start_manager
+}
+
+# A display taken or lost between Xvfb's choice and the window manager's
+# start gets one more try, on a fresh display.
+export XAUTHORITY=/dev/null
+if ! start_desktop; then
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    echo "with-desktop: trying once more" >&2
+    start_desktop || { echo "with-desktop: the desktop did not start" >&2; exit 1; }
 fi
 
 unset WAYLAND_DISPLAY
