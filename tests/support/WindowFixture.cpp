@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -80,6 +81,17 @@ std::unique_ptr<frmCAP_PREF> showWindow()
     if (!QTest::qWaitFor([first] { return QApplication::focusWidget() == first; }))
         qWarning("the comune field did not take the focus");
     return window;
+}
+
+std::unique_ptr<frmCAP_PREF> showWindowOnFixture(const QTemporaryDir& dir, QString* error)
+{
+    if (!dir.isValid()) {
+        *error = QStringLiteral("no temporary folder: %1").arg(dir.errorString());
+        return nullptr;
+    }
+    if (!openGazetteer(dir.filePath(QStringLiteral("comuni1.MDB")), QString::fromUtf8(kFixtureRows), error))
+        return nullptr;
+    return showWindow();
 }
 
 QWidget* control(const frmCAP_PREF& window, const QString& name)

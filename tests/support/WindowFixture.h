@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class QTemporaryDir;
 class QWidget;
 
 namespace testsupport {
@@ -72,6 +73,10 @@ Outcome watch(frmCAP_PREF& window, const std::function<void()>& action);
 // The window created and shown as the program shows it (it is the program's
 // window in `Module1::frm_principale`), active, with the focus in the comune field.
 std::unique_ptr<frmCAP_PREF> showWindow();
+// The fixture rows made into `dir`/comuni1.MDB and opened, then the window
+// shown on them; null, with the reason in `error`, when the file could not
+// be made.
+std::unique_ptr<frmCAP_PREF> showWindowOnFixture(const QTemporaryDir& dir, QString* error);
 
 // The control, by the name the layout gives it, e.g. "txtfields(2)".
 QWidget* control(const frmCAP_PREF& window, const QString& name);

@@ -62,12 +62,9 @@ private:
 void AnnouncementsTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
     QString error;
-    QVERIFY2(testsupport::openGazetteer(m_dir->filePath(QStringLiteral("comuni1.MDB")),
-                                        QString::fromUtf8(testsupport::kFixtureRows), &error),
-             qPrintable(error));
-    m_window = testsupport::showWindow();
+    m_window = testsupport::showWindowOnFixture(*m_dir, &error);
+    QVERIFY2(m_window, qPrintable(error));
     connect(m_window->findChild<ui::ScreenReader*>(), &ui::ScreenReader::notified, m_window.get(),
             [](const QStringList& lines) { g_notifications.append(lines); });
     settle();

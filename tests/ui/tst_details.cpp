@@ -37,9 +37,8 @@ private:
 void tst_Details::initTestCase()
 {
     QString error;
-    QVERIFY2(openGazetteer(m_dir.filePath(QStringLiteral("g.db")), QString::fromUtf8(kFixtureRows), &error),
-             qPrintable(error));
-    m_window = showWindow();
+    m_window = showWindowOnFixture(m_dir, &error);
+    QVERIFY2(m_window, qPrintable(error));
 }
 
 void tst_Details::cleanupTestCase()
