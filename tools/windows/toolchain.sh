@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds, once, what the Windows build links against: Qt (Core, Gui,
-# Widgets, Test and the windows, direct2d and offscreen platforms) from
+# Widgets, Test and the windows and offscreen platforms) from
 # Debian's qt6-base source, and SQLite from Debian's sqlite3 source, the
 # versions the Linux build uses, with Debian's MinGW-w64. The result goes
 # into a cache folder named after those versions and this recipe, and is
@@ -89,6 +89,24 @@ cp "$here/wintab/wintab.h" "$wintab/wintab.h"
 cp /usr/include/wine/wine/windows/wintab.h "$wintab/wine/wintab.h"
 cp /usr/include/wine/wine/windows/pktdef.h "$wintab/pktdef.h"
 
+# Parts of Qt that neither the program nor its tests use; each one left out
+# is compile time saved on every machine that builds this from nothing. The
+# direct2d platform (direct2d1_1) alone is a second copy of the windows one;
+# direct2d itself stays, as the windows platform draws text with DirectWrite
+# only when it is on.
+unused_features=(
+    direct2d1_1 pdf picture movie textodfwriter textmarkdownreader textmarkdownwriter
+    sharedmemory systemsemaphore undocommand undostack undogroup undoview
+    graphicsview graphicseffect mdiarea dockwidget
+    calendarwidget datetimeedit wizard fontdialog colordialog filedialog
+    filesystemmodel textbrowser columnview listwidget treewidget tablewidget
+    toolbox keysequenceedit lcdnumber dial fontcombobox
+    progressdialog errormessage scroller gestures splashscreen
+    syntaxhighlighter systemtrayicon
+)
+features_off=()
+for feature in "${unused_features[@]}"; do features_off+=("-DFEATURE_$feature=OFF"); done
+
 # Qt: only what the program and its tests use. Debian's own moc, rcc and uic
 # (same version) serve as host tools.
 cmake -S "$qt_source" -B "$work/qt-build" -G Ninja \
@@ -104,6 +122,7 @@ cmake -S "$qt_source" -B "$work/qt-build" -G Ninja \
     -DFEATURE_dynamicgl=OFF -DFEATURE_opengl_desktop=OFF -DFEATURE_vulkan=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_gif=OFF -DFEATURE_jpeg=OFF -DFEATURE_ico=OFF \
     -DFEATURE_accessibility=ON \
+    "${features_off[@]}" \
     > "$work/qt-configure.log" 2>&1 || { tail -n 60 "$work/qt-configure.log" >&2; exit 1; }
 echo "Windows toolchain: Qt configured after $((SECONDS - start)) s" >&2
 cmake --build "$work/qt-build" --parallel "$jobs" > "$work/qt-build.log" 2>&1 \
