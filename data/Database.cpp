@@ -2,6 +2,7 @@
 
 #include "data/Binding.h"
 #include "data/DaoError.h"
+#include "data/ReadOnlyOpen.h"
 #include "data/RecordsetWalk.h"
 #include "data/SqlFunctions.h"
 #include "data/SqliteHandles.h"
@@ -130,9 +131,9 @@ DatabaseRef Engine::OpenDatabase(const QString& name)
 {
     sqlite3* raw = nullptr;
     // Read-only: the file's bytes never change and no journal appears beside it.
-    // No URI parsing: the name is a plain path, whatever it holds.
-    const int rc
-        = sqlite3_open_v2(name.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const OpenName open = readOnlyOpenName(name);
+    const int rc = sqlite3_open_v2(open.name.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | open.flags,
+                                   nullptr);
     std::shared_ptr<sqlite3> connection(raw, ConnectionCloser{});
     if (rc != SQLITE_OK)
         raiseConnectionError(raw, rc, name);

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void badFiles();
     void lockedFileFailsAtOnce();
     void missingTableFailsWhenQueried();
+    void fileIsOnlyRead_data();
     void fileIsOnlyRead();
 };
 
@@ -117,17 +118,37 @@ void tst_OpenDatabase::missingTableFailsWhenQueried()
     }
 }
 
+void tst_OpenDatabase::fileIsOnlyRead_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("writeAheadLog");
+    QTest::newRow("rollback journal") << QStringLiteral("g") << false;
+    // SQLite would make its -wal and -shm files beside a read-only file in
+    // this mode.
+    QTest::newRow("write-ahead log") << QStringLiteral("g") << true;
+    // Characters that mean something in a URI are only part of the path.
+    QTest::newRow("URI characters") << QStringLiteral("a#b%41 c&mode=rw;d") << true;
+#ifndef Q_OS_WIN
+    QTest::newRow("query in the name") << QStringLiteral("x?immutable=0&mode=rwc") << false;
+#endif
+}
+
 void tst_OpenDatabase::fileIsOnlyRead()
 {
+    QFETCH(QString, folder);
+    QFETCH(bool, writeAheadLog);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("comuni1.MDB"));
+    QVERIFY(QDir(dir.path()).mkpath(folder));
+    const QString path = dir.filePath(folder + QStringLiteral("/comuni1.MDB"));
     QVERIFY(testsupport::createDatabase(
         path,
         QString::fromLatin1(testsupport::kPlainSchema)
             + QStringLiteral("CREATE TABLE tab_cap (idComuni INTEGER, codicecap TEXT);"
                              "CREATE INDEX ix ON tab_comuni(fold_case(ComuneoStato));"
                              "INSERT INTO tab_comuni (idComuni, ComuneoStato, codicecap) VALUES (1, 'Roma', '00100');"
-                             "INSERT INTO tab_cap VALUES (1, '00118');")));
+                             "INSERT INTO tab_cap VALUES (1, '00118');")
+            + (writeAheadLog ? QStringLiteral("PRAGMA journal_mode = WAL;") : QString())));
+    QCOMPARE(QDir(dir.filePath(folder)).entryList(QDir::Files), QStringList{QStringLiteral("comuni1.MDB")});
     const QByteArray before = testsupport::fileHash(path);
     {
         dao::DatabaseRef db = dao::DBEngine().OpenDatabase(path);
@@ -141,9 +162,10 @@ void tst_OpenDatabase::fileIsOnlyRead()
             QVERIFY(!rs->Eof());
             QCOMPARE(rs->Fields(u"ComuneoStato").Value.toText(), QStringLiteral("Roma"));
         }
+        QCOMPARE(testsupport::journalBeside(path), QString());
     }
     QCOMPARE(testsupport::fileHash(path), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("comuni1.MDB")});
+    QCOMPARE(QDir(dir.filePath(folder)).entryList(QDir::Files), QStringList{QStringLiteral("comuni1.MDB")});
 }
 
 QTEST_GUILESS_MAIN(tst_OpenDatabase)

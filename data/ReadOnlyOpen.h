@@ -1,0 +1,22 @@
+// How the gazetteer's path is handed to SQLite: as a file: URI, so that
+// nothing in the name is read as anything but the path, and so that reading
+// the file leaves nothing beside it. Read-only is enough for a file in
+// rollback-journal mode. For a file in write-ahead-log mode SQLite would
+// create its -wal and -shm files next to it, and leave the -wal behind, so
+// such a file is opened as immutable: read as it stands, without locks, and
+// without whatever a stray -wal file beside it may hold.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace dao {
+
+struct OpenName {
+    QByteArray name; // for sqlite3_open_v2
+    int flags = 0; // SQLITE_OPEN_* flags to add
+};
+
+OpenName readOnlyOpenName(const QString& path);
+
+} // namespace dao
