@@ -17,8 +17,16 @@ build_host_tools() {
 
 # configure_windows <prefix> <ON|OFF: the tests too>
 configure_windows() {
-    cmake -S "$repo" -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$1/lib/cmake/Qt6/qt.toolchain.cmake" \
+    local toolchain=$1/lib/cmake/Qt6/qt.toolchain.cmake
+    # CMake reads a toolchain only when it first configures a folder: one
+    # configured with another Qt (an older recipe's cache) starts afresh.
+    local fresh=()
+    if [[ -f $windows_build/CMakeCache.txt ]] \
+        && ! grep -qsF "\"$toolchain\"" "$windows_build"/CMakeFiles/*/CMakeSystem.cmake; then
+        fresh=(--fresh)
+    fi
+    cmake "${fresh[@]}" -S "$repo" -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/tools/windows/mingw-w64-x86_64.cmake" \
         -DTARVOSIL_HOST_TOOLS_DIR="$host_build/bin" \
         -DTARVOSIL_BUILD_TESTS="$2" \
