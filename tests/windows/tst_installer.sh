@@ -64,9 +64,15 @@ run_program() {
     before=$(sha256sum < "$folder/comuni1.MDB")
     wine "$program" > "$scratch/$name.log" 2>&1 &
     local pid=$!
-    local window
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^tarvosil 2$' | head -n 1) \
-        || fail "$name: no window appeared ($(cat "$scratch/$name.log"))"
+    # A window that closes while xdotool walks the tree (one of Wine's own)
+    # ends the walk with BadWindow, so the search is repeated, for a minute.
+    local window=
+    for _ in $(seq 120); do
+        window=$(xdotool search --onlyvisible --name '^tarvosil 2$' 2> /dev/null | head -n 1) || true
+        [[ -n $window ]] && break
+        sleep 0.5
+    done
+    [[ -n $window ]] || fail "$name: no window appeared ($(cat "$scratch/$name.log"))"
     xdotool windowactivate --sync "$window" 2> /dev/null || true
     sleep 1
     xdotool type --delay 60 roma
