@@ -131,9 +131,8 @@ DatabaseRef Engine::OpenDatabase(const QString& name)
 {
     sqlite3* raw = nullptr;
     // Read-only: the file's bytes never change and no journal appears beside it.
-    const OpenName open = readOnlyOpenName(name);
-    const int rc = sqlite3_open_v2(open.name.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | open.flags,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(readOnlyUri(name).constData(), &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     std::shared_ptr<sqlite3> connection(raw, ConnectionCloser{});
     if (rc != SQLITE_OK)
         raiseConnectionError(raw, rc, name);

@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sqlite3.h>
-
 namespace dao {
 
 namespace {
@@ -42,7 +40,7 @@ QByteArray fileUri(const QString& path)
 
 } // namespace
 
-OpenName readOnlyOpenName(const QString& path)
+QByteArray readOnlyUri(const QString& path)
 {
     // Always a URI: SQLite may be built to read a plain name that begins
     // with "file:" as one, so the name is spelled out where nothing in it
@@ -50,7 +48,7 @@ OpenName readOnlyOpenName(const QString& path)
     QByteArray uri = fileUri(path);
     if (inWriteAheadLogMode(path))
         uri += "?immutable=1";
-    return {uri, SQLITE_OPEN_URI};
+    return uri;
 }
 
 } // namespace dao

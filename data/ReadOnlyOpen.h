@@ -12,11 +12,7 @@
 
 namespace dao {
 
-struct OpenName {
-    QByteArray name; // for sqlite3_open_v2
-    int flags = 0; // SQLITE_OPEN_* flags to add
-};
-
-OpenName readOnlyOpenName(const QString& path);
+// The URI to open `path` by, with SQLITE_OPEN_URI and SQLITE_OPEN_READONLY.
+QByteArray readOnlyUri(const QString& path);
 
 } // namespace dao
