@@ -10,8 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/windows/common.sh
 
-tools/setup.sh run
-tools/windows/setup.sh
+tools/setup.sh windows
 prefix=$(windows_prefix)
 build_host_tools
 configure_windows "$prefix" "${TARVOSIL_WINDOWS_TESTS:-OFF}"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs on Debian what the program needs, and only what is missing:
 #
-#   tools/setup.sh run    building the program and running it (tools/run.sh)
-#   tools/setup.sh test   that, and what the test suite, the sanitizer build,
-#                         the fuzz targets and the package need (tools/test.sh);
-#                         the default
+#   tools/setup.sh run      building the program and running it (tools/run.sh)
+#   tools/setup.sh test     that, and what the test suite, the sanitizer build,
+#                           the fuzz targets and the package need; the default
+#   tools/setup.sh windows  that, and what the Windows cross-build, its
+#                           installer and its tests under Wine need
+#   tools/setup.sh release  that, and what the release command needs
 #
 # As root it calls apt-get itself, otherwise through sudo.
 set -euo pipefail
@@ -29,11 +31,24 @@ test_packages=(
     desktop-file-utils appstream dpkg-dev file
 )
 
+# MinGW-w64, and Debian's tools for building Qt and SQLite for Windows from
+# their source packages; Wine and NSIS; for the installer's test, the detail
+# line read off a screenshot.
+windows_packages=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64 binutils-mingw-w64-x86-64
+    xz-utils tcl libwine-dev wine wine64 nsis unzip zip
+    imagemagick tesseract-ocr tesseract-ocr-ita
+)
+# Comparing two builds of a release byte for byte, and naming what differs.
+release_packages=(git diffoscope-minimal)
+
 case ${1:-test} in
 run) packages=("${run_packages[@]}") ;;
 test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+windows) packages=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+release) packages=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${release_packages[@]}") ;;
 *)
-    echo "usage: tools/setup.sh [run|test]" >&2
+    echo "usage: tools/setup.sh [run|test|windows|release]" >&2
     exit 2
     ;;
 esac

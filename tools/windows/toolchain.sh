@@ -3,34 +3,77 @@
 # Widgets, Test and the windows and offscreen platforms) from
 # Debian's qt6-base source, and SQLite from Debian's sqlite3 source, the
 # versions the Linux build uses, with Debian's MinGW-w64. The result goes
-# into a cache folder named after those versions and this recipe, and is
-# reused while they stay the same. Prints that folder's prefix on its last
+# into a cache folder named after those versions and the declared inputs,
+# and is reused while they stay the same. Prints that folder's prefix on its last
 # line; everything else goes to standard error.
 #
 #   TARVOSIL_WINDOWS_CACHE  where the cache lives (~/.cache/tarvosil2-windows)
 #   TARVOSIL_WINDOWS_JOBS   parallel compile jobs (the number of cores)
+#   TARVOSIL_WINDOWS_REBUILD  set to anything: build anew even on a cache hit
+#
+# What goes in is declared in toolchain-inputs.sh.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/setup.sh" >&2
+source "$here/toolchain-inputs.sh"
 
-installed_version() { dpkg-query -W -f='${Version}' "$1"; }
-qt_version=$(installed_version qt6-base-dev)
-sqlite_version=$(installed_version libsqlite3-dev)
-gcc_version=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
-recipe=$(cat "$here/toolchain.sh" "$here/mingw-w64-x86_64.cmake" "$here/wintab/wintab.h" | sha256sum | cut -c1-12)
+# The cache's name: the versions that go in and a digest of the declared
+# inputs. On a machine where the packages are already there, a cache hit is
+# known before anything is installed or built.
+installed_version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null; }
+cache_key() {
+    local qt_version sqlite_version gcc_version inputs
+    qt_version=$(installed_version qt6-base-dev) || return 1
+    sqlite_version=$(installed_version libsqlite3-dev) || return 1
+    gcc_version=$(x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null) || return 1
+    inputs=$(
+        declare -p toolchain_recipe sqlite_flags qt_options qt_unused_features qt_bundled_licences
+        for patch in "${toolchain_patches[@]}"; do
+            echo "== $patch"
+            grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$' "$here/$patch"
+        done
+    )
+    local key="qt-${qt_version}_sqlite-${sqlite_version}_mingw-${gcc_version}_$(sha256sum <<< "$inputs" | cut -c1-12)"
+    echo "${key//[^A-Za-z0-9._-]/_}"
+}
+
+# Debian's source archive, from which Qt and SQLite are built.
+add_debian_sources() {
+    grep -rqs '^\(Types: deb-src\|deb-src \)' /etc/apt/sources.list /etc/apt/sources.list.d/ && return
+    local sources=/etc/apt/sources.list.d/tarvosil2-debian-src.sources sudo=()
+    [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+    echo "Adding Debian's source archive: $sources"
+    "${sudo[@]}" tee "$sources" > /dev/null <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: bookworm-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+}
 
 cache_root=${TARVOSIL_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvosil2-windows}
-key="qt-${qt_version}_sqlite-${sqlite_version}_mingw-${gcc_version}_${recipe}"
-key=${key//[^A-Za-z0-9._-]/_}
+if [[ -z ${TARVOSIL_WINDOWS_REBUILD:-} ]] && key=$(cache_key) && [[ -f $cache_root/$key/complete ]]; then
+    echo "Windows toolchain: reusing $cache_root/$key" >&2
+    echo "$cache_root/$key/prefix"
+    exit 0
+fi
+
+"$here/../setup.sh" windows >&2
+add_debian_sources >&2
+key=$(cache_key)
 cache=$cache_root/$key
 prefix=$cache/prefix
 jobs=${TARVOSIL_WINDOWS_JOBS:-$(nproc)}
-
-if [[ -f $cache/complete ]]; then
-    echo "Windows toolchain: reusing $cache" >&2
-    echo "$prefix"
-    exit 0
-fi
+qt_version=$(installed_version qt6-base-dev)
+sqlite_version=$(installed_version libsqlite3-dev)
+gcc_version=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
 
 echo "Windows toolchain: building $key into $cache_root" >&2
 start=$SECONDS
@@ -54,30 +97,9 @@ sqlite_source=$(find "$work" -maxdepth 1 -type d -name 'sqlite3-*' | head -n 1)
     cd "$work/sqlite-host"
     "$sqlite_source/configure" --disable-tcl > configure.log 2>&1 || { cat configure.log >&2; exit 1; }
     make -j "$jobs" sqlite3.c > make.log 2>&1 || { tail -n 40 make.log >&2; exit 1; }
-    sqlite_flags=(
-        -O2 -fno-strict-aliasing
-        -DSQLITE_SECURE_DELETE -DSQLITE_ENABLE_COLUMN_METADATA
-        -DSQLITE_ENABLE_FTS3 -DSQLITE_ENABLE_FTS3_PARENTHESIS
-        -DSQLITE_ENABLE_RTREE=1 -DSQLITE_SOUNDEX=1
-        -DSQLITE_ENABLE_UNLOCK_NOTIFY
-        -DSQLITE_OMIT_LOOKASIDE=1 -DSQLITE_ENABLE_DBSTAT_VTAB
-        -DSQLITE_ALLOW_ROWID_IN_VIEW
-        -DSQLITE_ENABLE_UPDATE_DELETE_LIMIT=1
-        -DSQLITE_ENABLE_LOAD_EXTENSION
-        -DSQLITE_ENABLE_JSON1
-        -DSQLITE_LIKE_DOESNT_MATCH_BLOBS
-        -DSQLITE_THREADSAFE=1
-        -DSQLITE_ENABLE_FTS3_TOKENIZER=1
-        -DSQLITE_USE_URI=1
-        -DSQLITE_MAX_SCHEMA_RETRY=25
-        -DSQLITE_ENABLE_PREUPDATE_HOOK
-        -DSQLITE_ENABLE_SESSION
-        -DSQLITE_ENABLE_STMTVTAB
-        -DSQLITE_MAX_VARIABLE_NUMBER=250000
-    )
     x86_64-w64-mingw32-gcc-posix "${sqlite_flags[@]}" -c sqlite3.c -o sqlite3.o
     mkdir -p "$prefix/include" "$prefix/lib"
-    x86_64-w64-mingw32-ar rcs "$prefix/lib/libsqlite3.a" sqlite3.o
+    x86_64-w64-mingw32-ar rcsD "$prefix/lib/libsqlite3.a" sqlite3.o
     cp sqlite3.h sqlite3ext.h "$prefix/include/"
 )
 echo "Windows toolchain: SQLite built after $((SECONDS - start)) s" >&2
@@ -89,40 +111,17 @@ cp "$here/wintab/wintab.h" "$wintab/wintab.h"
 cp /usr/include/wine/wine/windows/wintab.h "$wintab/wine/wintab.h"
 cp /usr/include/wine/wine/windows/pktdef.h "$wintab/pktdef.h"
 
-# Parts of Qt that neither the program nor its tests use; each one left out
-# is compile time saved on every machine that builds this from nothing. The
-# direct2d platform (direct2d1_1) alone is a second copy of the windows one;
-# direct2d itself stays, as the windows platform draws text with DirectWrite
-# only when it is on.
-unused_features=(
-    direct2d1_1 pdf picture movie textodfwriter textmarkdownreader textmarkdownwriter
-    sharedmemory systemsemaphore undocommand undostack undogroup undoview
-    graphicsview graphicseffect mdiarea dockwidget
-    calendarwidget datetimeedit wizard fontdialog colordialog filedialog
-    filesystemmodel textbrowser columnview listwidget treewidget tablewidget
-    toolbox keysequenceedit lcdnumber dial fontcombobox
-    progressdialog errormessage scroller gestures splashscreen
-    syntaxhighlighter systemtrayicon
-)
 features_off=()
-for feature in "${unused_features[@]}"; do features_off+=("-DFEATURE_$feature=OFF"); done
+for feature in "${qt_unused_features[@]}"; do features_off+=("-DFEATURE_$feature=OFF"); done
 
 # Qt: only what the program and its tests use. Debian's own moc, rcc and uic
 # (same version) serve as host tools.
 cmake -S "$qt_source" -B "$work/qt-build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DCMAKE_BUILD_TYPE=Release \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_xml=OFF -DFEATURE_dbus=OFF \
-    -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF \
-    -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF \
-    -DFEATURE_dynamicgl=OFF -DFEATURE_opengl_desktop=OFF -DFEATURE_vulkan=OFF \
-    -DFEATURE_system_zlib=OFF -DFEATURE_gif=OFF -DFEATURE_jpeg=OFF -DFEATURE_ico=OFF \
-    -DFEATURE_accessibility=ON \
-    "${features_off[@]}" \
+    "${qt_options[@]}" "${features_off[@]}" \
     > "$work/qt-configure.log" 2>&1 || { tail -n 60 "$work/qt-configure.log" >&2; exit 1; }
 echo "Windows toolchain: Qt configured after $((SECONDS - start)) s" >&2
 cmake --build "$work/qt-build" --parallel "$jobs" > "$work/qt-build.log" 2>&1 \
@@ -132,8 +131,7 @@ cmake --install "$work/qt-build" > "$work/qt-install.log" 2>&1
 # travel with the program.
 mkdir -p "$prefix/licenses"
 cp "$qt_source"/LICENSES/*.txt "$prefix/licenses/"
-for bundled in freetype harfbuzz-ng pcre2 zlib libpng double-conversion md4c tinycbor easing icc \
-    blake2 sha3 md4 md5 rfc6234 sha1; do
+for bundled in "${qt_bundled_licences[@]}"; do
     mkdir -p "$prefix/licenses/$bundled"
     find "$qt_source/src/3rdparty/$bundled" -maxdepth 2 -type f \( -iname 'licen[cs]e*' -o -iname '*_licen[cs]e*' \
         -o -iname 'copying*' -o -name FTL.TXT -o -name qt_attribution.json \) -exec cp {} "$prefix/licenses/$bundled/" \;
