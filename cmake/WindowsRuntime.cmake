@@ -1,17 +1,20 @@
-# What a Windows program of this build loads besides its own code: the Qt of
-# the Windows toolchain, and MinGW's C++ runtime from the compiler that built
-# it. The installation ships them; the tests find them there under Wine.
+# Where a Windows program of this build finds what it loads besides its own
+# code: the Qt of the Windows toolchain, and the MinGW runtime in the
+# compiler's own library folders. The installation copies from there what
+# the program imports; the tests under Wine load it from there.
 include_guard(GLOBAL)
 
 get_filename_component(TARVOSIL_QT_PREFIX "${Qt6_DIR}/../../.." ABSOLUTE)
 
-set(TARVOSIL_MINGW_RUNTIME)
-foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
-        OUTPUT_VARIABLE runtime_file OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT IS_ABSOLUTE "${runtime_file}" OR NOT EXISTS "${runtime_file}")
-        message(FATAL_ERROR "The compiler does not know where ${runtime} is")
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-search-dirs
+    OUTPUT_VARIABLE search_dirs OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCH "(^|\n)libraries: =([^\n]*)" _ "${search_dirs}")
+string(REPLACE ":" ";" compiler_dirs "${CMAKE_MATCH_2}")
+set(TARVOSIL_WINDOWS_DLL_DIRS ${TARVOSIL_QT_PREFIX}/bin)
+foreach(dir ${compiler_dirs})
+    get_filename_component(dir "${dir}" ABSOLUTE)
+    if(IS_DIRECTORY "${dir}")
+        list(APPEND TARVOSIL_WINDOWS_DLL_DIRS "${dir}")
     endif()
-    get_filename_component(runtime_file "${runtime_file}" ABSOLUTE)
-    list(APPEND TARVOSIL_MINGW_RUNTIME "${runtime_file}")
 endforeach()
+list(REMOVE_DUPLICATES TARVOSIL_WINDOWS_DLL_DIRS)

@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # Runs a program of the Windows build under Wine: CTest's emulator for the
-# cross-built tests, and the way the scripts start the installer and the
-# program. Wine hands a Windows program no QT_* variable of its own
+# cross-built tests. Wine hands a Windows program no QT_* variable of its own
 # environment, only the WINEQT_* ones with the prefix taken off: each QT_*
 # variable is passed on that way. Qt Test writes to the debugger channel
 # unless told to use standard error. A program that hangs (a dialog that
-# nobody sees) is ended after TARVOSIL_WINE_TIMEOUT seconds.
+# nobody sees) is ended by CTest's timeout: the program runs in this
+# script's own process.
 #
 #   WINEPREFIX           the Wine prefix; created here on first use
-#   TARVOSIL_WINE_TIMEOUT seconds (280)
 set -euo pipefail
 
 while IFS= read -r name; do
@@ -30,4 +29,4 @@ if [[ -n ${WINEPREFIX:-} && ! -f $WINEPREFIX/system.reg ]]; then
     ) 9> "$WINEPREFIX.lock"
 fi
 
-exec timeout --kill-after=10 "${TARVOSIL_WINE_TIMEOUT:-280}" wine "$@"
+exec wine "$@"
