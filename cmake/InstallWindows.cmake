@@ -7,17 +7,34 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Version.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsRuntime.cmake)
 
-install(TARGETS tarvosil2 RUNTIME DESTINATION .)
+# The program and the two plugins it loads: the platform, without which no
+# window opens, and the native style. The libraries they import, and those
+# the libraries import in turn, are found in their imports when installing.
+install(TARGETS tarvosil2 RUNTIME DESTINATION . RUNTIME_DEPENDENCY_SET tarvosil_runtime)
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin
+    RUNTIME_DEPENDENCY_SET tarvosil_runtime LIBRARY DESTINATION platforms)
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin
+    RUNTIME_DEPENDENCY_SET tarvosil_runtime LIBRARY DESTINATION styles)
 install(FILES ${TARVOSIL_GAZETTEER_FILE} DESTINATION .)
 
-# Qt's libraries and the two plugins the program loads: the platform, without
-# which no window opens, and the native style.
-install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets> DESTINATION .)
-install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
-install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
-
-# MinGW's C++ runtime, from the compiler that built the program.
-install(FILES ${TARVOSIL_MINGW_RUNTIME} DESTINATION .)
+# Windows' own libraries are told apart as those Wine provides: they are
+# looked up in Wine's Windows folder and left out. A library found nowhere
+# stops the installation, and so the packages, with its name.
+find_path(TARVOSIL_WINDOWS_SYSTEM_DLLS kernel32.dll
+    PATHS /usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86_64-windows /usr/lib64/wine/x86_64-windows
+    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT TARVOSIL_WINDOWS_SYSTEM_DLLS)
+    message(FATAL_ERROR "Wine's Windows libraries (kernel32.dll) were not found; install wine64 "
+        "or set TARVOSIL_WINDOWS_SYSTEM_DLLS to their folder")
+endif()
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${CMAKE_OBJDUMP})
+install(RUNTIME_DEPENDENCY_SET tarvosil_runtime DESTINATION .
+    DIRECTORIES ${TARVOSIL_WINDOWS_DLL_DIRS} ${TARVOSIL_WINDOWS_SYSTEM_DLLS}
+    # Windows' API sets are names, not files.
+    PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-"
+    POST_EXCLUDE_REGEXES "^${TARVOSIL_WINDOWS_SYSTEM_DLLS}/")
 
 # Licences: the program's and the data's, Qt's (LGPL) with what it bundles,
 # and the MinGW runtime's.
@@ -32,13 +49,24 @@ install(FILES /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright
 install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright
     DESTINATION ${_tarvosil_licences} RENAME mingw-w64-copyright.txt)
 
+# Last, every program and library installed loses its debug information,
+# which goes into debug-symbols/ of the build, one file each, named in the
+# stripped file's debug link.
+install(CODE "
+    set(TARVOSIL_OBJCOPY [[${CMAKE_OBJCOPY}]])
+    set(TARVOSIL_STRIP [[${CMAKE_STRIP}]])
+    set(TARVOSIL_SYMBOLS_DIR [[${CMAKE_BINARY_DIR}/debug-symbols]])
+    include([[${CMAKE_CURRENT_LIST_DIR}/SplitDebugInfo.cmake]])
+")
+
 set(CPACK_PACKAGE_NAME tarvosil2)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR ${TARVOSIL_DEVELOPER_NAME})
 set(CPACK_PACKAGE_FILE_NAME tarvosil2-${PROJECT_VERSION}-win64)
+# The installer's name says what it is (packaging/windows/CPackPerGenerator.cmake).
+set(CPACK_TARVOSIL_INSTALLER_FILE_NAME ${CPACK_PACKAGE_FILE_NAME}-setup)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "tarvosil 2")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
-set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR ZIP NSIS)
 
 # The installer: our own short script (packaging/windows/NSIS.template.in),
