@@ -83,7 +83,10 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     ""
     "The gazetteer, built from public data of ISTAT, the Ministry of Health"
     "and ANPR, comes with it; the program never goes online.")
+# The package's program is stripped; its debug information goes into a
+# package of its own, tarvosil2-dbgsym, as Debian ships it.
 set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
