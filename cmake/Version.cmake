@@ -4,7 +4,7 @@
 include_guard(GLOBAL)
 
 # The day the version above was released; the AppStream release entry carries it.
-set(TARVOSIL_RELEASE_DATE "2026-12-15")
+set(TARVOSIL_RELEASE_DATE "2026-12-16")
 
 # Names the desktop entry, the icons and the AppStream data. Whoever publishes
 # the program under a domain of their own sets it to that domain, reversed.
