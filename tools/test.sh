@@ -8,6 +8,9 @@
 #            zip as a user gets them (label "windows-e2e"); the first run
 #            builds Qt for Windows, about 25 minutes on two cores, into a
 #            cache that later runs reuse (tools/windows/test.sh)
+# and last, that the release's tarball and Debian packages rebuild to the
+# same bytes elsewhere (tools/check-reproducible.sh), unless the work tree
+# has changes, which a release refuses.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh windows
@@ -17,3 +20,9 @@ for workflow in test asan fuzz; do
     cmake --workflow --preset "$workflow"
 done
 tools/windows/test.sh
+
+if git rev-parse --is-inside-work-tree > /dev/null 2>&1 && [[ -n $(git status --porcelain) ]]; then
+    echo "test: the reproducibility check is skipped: the work tree has changes"
+else
+    tools/check-reproducible.sh
+fi
