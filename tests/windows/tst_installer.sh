@@ -104,9 +104,12 @@ run_program() {
 say "installing silently"
 timeout 120 wine "$installer" /S
 wineserver --wait
-for file in tarvosil2.exe comuni1.MDB Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll Uninstall.exe; do
-    [[ -f $install_dir/$file ]] || fail "the installer did not install $file"
-done
+# The installer puts in place every file the zip holds (both are packed
+# from the same folder), and its uninstaller.
+while IFS= read -r file; do
+    [[ -f $install_dir/$file ]] || fail "the installer did not install $file, which the zip holds"
+done < <(unzip -Z1 "$portable" | sed -n 's,^[^/]*/\(.*[^/]\)$,\1,p')
+[[ -f $install_dir/Uninstall.exe ]] || fail "the installer did not install its uninstaller"
 [[ -f $shortcut ]] || fail "no Start-menu entry"
 wine reg query "$uninstall_key" /v DisplayName 2> /dev/null | grep -q 'tarvosil 2' \
     || fail "no entry under the installed programs"
