@@ -114,6 +114,8 @@ void AnnouncementsTest::run(const QString& steps)
             testsupport::clickInto(m_window->txtfields[1]);
             testsupport::typeText(m_window->txtfields[1], argument == QLatin1String("-") ? QString() : argument);
             testsupport::pressEnter(m_window->txtfields[1]);
+        } else if (step == QLatin1String("Enter")) {
+            testsupport::pressEnter(m_window->txtfields[1]);
         } else if (step.startsWith(QLatin1String("type "))) {
             testsupport::typeText(m_window->txtfields[1], argument);
         } else if (step.startsWith(QLatin1String("later type "))) {
@@ -241,11 +243,12 @@ void AnnouncementsTest::eachMessageAnnouncedOnce_data()
     QTest::newRow("detail line") << "search roma" << kRoma;
     QTest::newRow("About") << "About" << ui::aboutSpokenText();
     QTest::newRow("Aiuto") << "Aiuto" << ui::helpText();
-    QTest::newRow("the same search twice") << "search roma;search roma" << kRoma;
+    QTest::newRow("the same search twice") << "search roma;Enter" << kRoma;
 }
 
 // Each message the window shows reaches the channels once, with its text,
-// however many controls the procedure that showed it changed.
+// however many controls the procedure that showed it changed; a timed
+// message is followed by the notice of the reset, and by nothing else.
 void AnnouncementsTest::eachMessageAnnouncedOnce()
 {
     QFETCH(QString, steps);
@@ -253,10 +256,15 @@ void AnnouncementsTest::eachMessageAnnouncedOnce()
 
     for (const QString& step : steps.split(QLatin1Char(';'))) {
         m_channelHeard.clear();
+        g_notifications.clear();
         run(step);
-        QCOMPARE(m_channelHeard.size(), 1);
+        QVERIFY(!m_channelHeard.isEmpty());
         QCOMPARE(m_channelHeard.front().front(), message);
-        QCOMPARE(m_channelHeard.front(), g_notifications.back());
+        for (const QStringList& later : m_channelHeard.mid(1))
+            QCOMPARE(later, QStringList{QString::fromUtf8(ui::kWindowClearedNotice)});
+        // What the channels hear is what the notification shows.
+        g_notifications.removeAll(QStringList());
+        QCOMPARE(m_channelHeard, g_notifications);
     }
 }
 
