@@ -1,7 +1,9 @@
 #include "ui/ResultList.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QKeyEvent>
+#include <QTimer>
 
 ResultList::ResultList(QWidget* parent)
     : QComboBox(parent)
@@ -13,6 +15,9 @@ ResultList::ResultList(QWidget* parent)
 
 bool ResultList::eventFilter(QObject* watched, QEvent* event)
 {
+    // After the focus event that Qt sends for the list itself.
+    if (watched == view() && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, this, &ResultList::reportHighlightedEntry);
     if (watched != view() || event->type() != QEvent::KeyPress)
         return QComboBox::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -35,4 +40,18 @@ void ResultList::closeWhenEmpty()
 {
     if (count() == 0)
         hidePopup();
+}
+
+void ResultList::reportHighlightedEntry()
+{
+    // Qt tells of the highlighted entry when the highlight moves, which the
+    // opening list does before it has the focus; then it tells of the list
+    // getting the focus, and a screen reader says "list" and no entry.
+    const QModelIndex highlighted = view()->currentIndex();
+    if (!view()->hasFocus() || !highlighted.isValid())
+        return;
+    QAccessibleEvent focus(view(), QAccessible::Focus);
+    // The list's entries are its accessible children, row by row.
+    focus.setChild(highlighted.row());
+    QAccessible::updateAccessibility(&focus);
 }

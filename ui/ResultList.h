@@ -3,7 +3,8 @@
 // points at, closes the list and goes on to the next or previous control, as
 // a desktop's own drop-down lists do; Qt's list would keep the focus. The
 // open list also closes when its entries are cleared, so the timed reset
-// leaves no empty list standing open.
+// leaves no empty list standing open. A screen reader hears the entry that
+// the list opens on.
 #pragma once
 
 #include <QComboBox>
@@ -20,4 +21,5 @@ protected:
 
 private:
     void closeWhenEmpty();
+    void reportHighlightedEntry();
 };

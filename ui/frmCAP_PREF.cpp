@@ -1,11 +1,11 @@
 #include "ui/frmCAP_PREF.h"
 
+#include "ui/AccessibleWindow.h"
 #include "ui/CommandButton.h"
 #include "ui/FatalError.h"
 #include "ui/LayoutFonts.h"
 #include "ui/PictureBox.h"
 #include "ui/ResultList.h"
-#include "ui/ScreenReader.h"
 #include "ui/Twips.h"
 
 #include "resources/CompiledPictures.h"
@@ -131,7 +131,7 @@ void frmCAP_PREF::createControls()
     createUpperLayer();
     stackControls();
     chainTabOrder();
-    nameForScreenReaders();
+    ui::makeAccessible(*this);
 }
 
 void frmCAP_PREF::createLabels()
@@ -254,32 +254,6 @@ void frmCAP_PREF::chainTabOrder()
                                                 txtfields[2], Picture5,    Command7,     Text1};
     for (auto widget = cycle.begin(); std::next(widget) != cycle.end(); ++widget)
         setTabOrder(*widget, *std::next(widget));
-}
-
-void frmCAP_PREF::nameForScreenReaders()
-{
-    // The three fields share one caption style and the three search buttons one
-    // caption: these names tell them apart to a screen reader. Each button's
-    // name starts with its caption, so "press RICERCA" is heard as it is seen.
-    const std::initializer_list<std::pair<QWidget*, const char*>> names{
-        {txtfields[1], "Comune"},
-        {txtfields[2], "CAP"},
-        {txtfields[3], "Prefisso"},
-        {Command3, "RICERCA comune"},
-        {Command4, "RICERCA CAP"},
-        {Command5, "RICERCA prefisso"},
-        {Combo1, "Risultati"},
-        {Command6, "DETTAGLI"},
-        {Text1, "Messaggi"},
-        {Command7, "Azzera"},
-        {Command1, "About: informazioni sul programma"},
-        {Command2, "Aiuto"},
-        {Commandesci, "Esci"},
-    };
-    for (const auto& [widget, name] : names)
-        widget->setAccessibleName(QString::fromUtf8(name));
-    // Label3 has no name of its own: a screen reader reads the detail line it shows.
-    m_screenReader = new ui::ScreenReader(*this);
 }
 
 std::int16_t frmCAP_PREF::fieldIndex(const QObject* object) const

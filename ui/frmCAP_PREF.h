@@ -20,9 +20,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class CommandButton;
 class PictureBox;
-namespace ui {
-class ScreenReader;
-}
 
 class frmCAP_PREF final : public QWidget {
     Q_OBJECT
@@ -79,6 +76,11 @@ public:
 
     void setVisible(bool visible) override;
 
+signals:
+    // The program is about to clear the window by itself: a field's first
+    // visit or the timed reset. The user's own "Azzera" is no such clearing.
+    void aboutToClear();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -88,7 +90,6 @@ private:
     void createUpperLayer();
     void stackControls();
     void chainTabOrder();
-    void nameForScreenReaders();
     void bindEvents();
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -111,7 +112,6 @@ private:
     // The timed reset: whether a wait is running, and when it clears the window.
     bool m_waiting = false;
     QDeadlineTimer m_resetDeadline;
-    ui::ScreenReader* m_screenReader = nullptr;
 };
 
 namespace Module1 {

@@ -4,7 +4,6 @@
 
 #include "ui/CommandButton.h"
 #include "ui/PictureBox.h"
-#include "ui/ScreenReader.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -109,7 +108,7 @@ void frmCAP_PREF::tempo()
         m_waiting = false;
         // Closed meanwhile: the program is ending, and the window stays as it is.
         if (isVisible()) {
-            m_screenReader->windowClearing();
+            emit aboutToClear();
             pic_off();
             pulisci();
         }

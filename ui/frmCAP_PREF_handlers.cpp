@@ -7,7 +7,6 @@
 #include "ui/CommandButton.h"
 #include "ui/FatalError.h"
 #include "ui/FixedTexts.h"
-#include "ui/ScreenReader.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -65,7 +64,7 @@ bool frmCAP_PREF::eventFilter(QObject* watched, QEvent* event)
             = reason == Qt::PopupFocusReason || (reason == Qt::ActiveWindowFocusReason && m_deactivatedField == index);
         m_deactivatedField = 0;
         if (!back) {
-            m_screenReader->windowClearing();
+            emit aboutToClear();
             ui::guarded([&] { txtFields_GotFocus(index); });
         }
         break;

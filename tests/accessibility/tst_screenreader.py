@@ -38,6 +38,8 @@ FIELD_CLEARED = "Campo azzerato"
 WINDOW_CLEARED = "Finestra azzerata"
 # Said after a summary, how the keyboard reaches the list.
 ROUTE = "Freccia giù nel campo di ricerca apre l'elenco Risultati; Tab porta poi a DETTAGLI."
+# Said after a single result's detail line, DETTAGLI being disabled.
+LIST_ROUTE = "Freccia giù nel campo di ricerca apre l'elenco Risultati."
 
 RED = "esito: nessun risultato"
 GREEN = "esito: risultati trovati"
@@ -208,7 +210,9 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertEqual([node for node in nodes if "focusable" in node.states and not node.name], [])
         labels = sorted(node.name for node in nodes if node.role == "label" and node.depth == 1)
         # The captions, and the detail line's label, empty while the window is.
-        self.assertEqual(labels, ["", "   Risultati", "CAP", "Comune", "Prefisso"])
+        self.assertEqual(labels, ["", "CAP", "Comune", "Prefisso", "Risultati"])
+        # The empty list tells no way to entries it does not hold.
+        self.assertEqual(self.node("combo box", "Risultati").description, "")
         # The notification's two lines are static texts (labels to Orca).
         notification = self.notification()
         self.assertEqual(notification.name, "")
@@ -221,7 +225,7 @@ class ScreenReaderTest(unittest.TestCase):
         """Tab goes the window's way, and every stop is named as the screen reader says it."""
         self.start_empty_in_comune()
         self.search("roma")
-        self.client.wait_for(lambda: self.said() == [ROMA], "the detail line")
+        self.client.wait_for(lambda: self.said() == [ROMA, LIST_ROUTE], "the detail line")
         heard = []
         for _ in range(len(TAB_CYCLE_AFTER_DETAILS) + 2):
             heard.append(self.tab())
@@ -244,7 +248,7 @@ class ScreenReaderTest(unittest.TestCase):
                 event = self.wait_for_notification("the notification of the " + name)
                 self.assertEqual(event.name, "", "the message is in the line, not in the notification's name")
                 self.assertRegex(event.lines[0], "^" + message + "$")
-                self.assertEqual(event.lines[1:], [ROUTE] if name == "summary" else [])
+                self.assertEqual(event.lines[1:], {"summary": [ROUTE], "detail line": [LIST_ROUTE]}.get(name, []))
                 self.assertEqual(self.focused(), ("text", "Comune"), "the focus stays in the field")
                 shown = {node.name: node.description for node in self.tree()
                          if node.role == "image" and "showing" in node.states and node.name != "tarvosil 2"}
@@ -268,7 +272,7 @@ class ScreenReaderTest(unittest.TestCase):
 
         self.start_empty_in_comune()
         self.search("roma")
-        self.client.wait_for(lambda: self.said() == [ROMA], "the detail line")
+        self.client.wait_for(lambda: self.said() == [ROMA, LIST_ROUTE], "the detail line")
         self.node("label", ROMA)
         self.assertEqual(self.tab(), ("image", GREEN))
         self.assertEqual(self.node("image", GREEN).description, ROMA)
@@ -288,6 +292,10 @@ class ScreenReaderTest(unittest.TestCase):
                 self.press("Down")
                 self.wait_for_event("the focus to move into the list",
                                     lambda event: event.type == "object:state-changed:focused" and event.detail1 == 1)
+                # The entry the list opens on is spoken, not only "list".
+                self.wait_for_event("the focus on the highlighted entry",
+                                    lambda event: event.type == "object:state-changed:focused" and event.detail1 == 1
+                                    and event.role == "list item" and event.name != "")
                 self.assertIn(self.focused()[0], ("combo box", "list", "list item"))
                 self.assertIsNotNone(self.client.focused_object(self.node("combo box", "Risultati").accessible),
                                      "the focus is in the result list")
@@ -320,7 +328,7 @@ class ScreenReaderTest(unittest.TestCase):
                   for relation in combo.get_relation_set()
                   if relation.get_relation_type() == self.client.Atspi.RelationType.LABELLED_BY
                   for index in range(relation.get_n_targets())]
-        self.assertEqual(labels, ["   Risultati"])
+        self.assertEqual(labels, ["Risultati"])
 
         # Each caption starts the name of a button of its own.
         names = [node.name for node in self.tree() if node.role == "push button"]

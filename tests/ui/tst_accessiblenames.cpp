@@ -46,6 +46,9 @@ void tst_AccessibleNames::names_data()
                                    << "RICERCA prefisso";
     QTest::newRow("result list") << "Combo1"
                                  << "Risultati";
+    // Without the blanks that place the caption on its bar.
+    QTest::newRow("result list caption") << "Labelpref(6)"
+                                         << "Risultati";
     QTest::newRow("details button") << "Command6"
                                     << "DETTAGLI";
     QTest::newRow("message text") << "Text1"
@@ -81,7 +84,8 @@ void tst_AccessibleNames::namesAreDistinct()
 {
     QSet<QString> seen;
     for (const QWidget* widget : m_window.findChildren<QWidget*>()) {
-        if (widget->accessibleName().isEmpty())
+        // The caption names the list it labels.
+        if (widget->accessibleName().isEmpty() || widget == m_window.Labelpref[6])
             continue;
         QVERIFY2(!seen.contains(widget->accessibleName()), qPrintable(widget->accessibleName()));
         seen.insert(widget->accessibleName());
@@ -112,8 +116,10 @@ void tst_AccessibleNames::buttonNamesStartWithTheirCaptions()
 
 // Qt names an editable combo box after its text on Linux; the list keeps
 // "Risultati", labelled by the caption on its bar, and the entry is its value.
+// Its description tells the way to it while it holds entries.
 void tst_AccessibleNames::filledListKeepsItsName()
 {
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_window.Combo1)->text(QAccessible::Description), QString());
     const QString entry = QStringLiteral("4628 - Affile");
     m_window.Combo1->addItems({entry, QStringLiteral("4629 - Agosta")});
     m_window.Combo1->setCurrentIndex(0);
@@ -121,7 +127,7 @@ void tst_AccessibleNames::filledListKeepsItsName()
     QCOMPARE(list->role(), QAccessible::ComboBox);
     QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Risultati"));
     QCOMPARE(list->text(QAccessible::Value), entry);
-    QVERIFY(list->text(QAccessible::Description).contains(QStringLiteral("DETTAGLI")));
+    QVERIFY(list->text(QAccessible::Description).startsWith(QStringLiteral("Freccia giù")));
 
     const auto labels = list->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);
@@ -138,6 +144,7 @@ void tst_AccessibleNames::filledListKeepsItsName()
     QCOMPARE(list->indexOfChild(list->child(1)), 1);
     QCOMPARE(list->child(0)->parent()->object(), m_window.Combo1);
     m_window.Combo1->clear();
+    QCOMPARE(list->text(QAccessible::Description), QString());
 }
 
 void tst_AccessibleNames::picturesAreGraphics()

@@ -1,13 +1,15 @@
 // What a screen reader is told of the window's messages: the notification
 // shown with each one and the lines inside it, which Orca speaks, puts on the
-// braille display and keeps in its history; the way to the list after a
-// summary; the About text without its decoration; and the short notices when
-// the program itself clears away what the user typed or heard.
+// braille display and keeps in its history; the way to the list when found
+// entries wait there; the About text without its decoration; the short
+// notices when the program itself clears away what the user typed or heard;
+// and each announcement once on the channels that speak it elsewhere
+// (UI Automation on Windows).
 #include "tests/support/WindowFixture.h"
 
 #include "ui/CommandButton.h"
 #include "ui/FixedTexts.h"
-#include "ui/ScreenReader.h"
+#include "ui/MessageAnnouncer.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -37,6 +39,19 @@ const QString kRoma = QStringLiteral("Comune di Roma, Provincia di Roma (RM)  Re
                                      "telefonico: 06  - Codice ASL: 120201 <CAPOLUOGO> ");
 const QString kNotFound = QStringLiteral("Nessun comune trovato con comune = 'zzzz', riprova!");
 
+// Records what it is told to announce, as UI Automation would be.
+class RecordingChannel final : public ui::AnnouncementChannel {
+public:
+    explicit RecordingChannel(QList<QStringList>* heard)
+        : m_heard(heard)
+    {
+    }
+    void announce(const QStringList& lines) override { m_heard->append(lines); }
+
+private:
+    QList<QStringList>* m_heard;
+};
+
 } // namespace
 
 class AnnouncementsTest final : public QObject {
@@ -49,11 +64,14 @@ private slots:
     void messages();
     void notices_data();
     void notices();
+    void eachMessageAnnouncedOnce_data();
+    void eachMessageAnnouncedOnce();
     void aboutIsSpokenWithoutDecoration();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<frmCAP_PREF> m_window;
+    QList<QStringList> m_channelHeard;
     QAccessibleInterface* notification() const;
     // The steps a row names, as the user takes them, apart by ";".
     void run(const QString& steps);
@@ -65,10 +83,14 @@ void AnnouncementsTest::init()
     QString error;
     m_window = testsupport::showWindowOnFixture(*m_dir, &error);
     QVERIFY2(m_window, qPrintable(error));
-    connect(m_window->findChild<ui::ScreenReader*>(), &ui::ScreenReader::notified, m_window.get(),
+    auto* announcer = m_window->findChild<ui::MessageAnnouncer*>();
+    QVERIFY(announcer);
+    connect(announcer, &ui::MessageAnnouncer::announced, m_window.get(),
             [](const QStringList& lines) { g_notifications.append(lines); });
+    announcer->addChannel(std::make_unique<RecordingChannel>(&m_channelHeard));
     settle();
     g_notifications.clear();
+    m_channelHeard.clear();
 }
 
 void AnnouncementsTest::cleanup()
@@ -80,8 +102,8 @@ void AnnouncementsTest::cleanup()
 
 QAccessibleInterface* AnnouncementsTest::notification() const
 {
-    auto* reader = m_window->findChild<ui::ScreenReader*>();
-    return reader ? QAccessible::queryAccessibleInterface(reader) : nullptr;
+    auto* shown = m_window->findChild<ui::MessageNotification*>();
+    return shown ? QAccessible::queryAccessibleInterface(shown) : nullptr;
 }
 
 void AnnouncementsTest::run(const QString& steps)
@@ -91,6 +113,8 @@ void AnnouncementsTest::run(const QString& steps)
         if (step.startsWith(QLatin1String("search "))) {
             testsupport::clickInto(m_window->txtfields[1]);
             testsupport::typeText(m_window->txtfields[1], argument == QLatin1String("-") ? QString() : argument);
+            testsupport::pressEnter(m_window->txtfields[1]);
+        } else if (step == QLatin1String("Enter")) {
             testsupport::pressEnter(m_window->txtfields[1]);
         } else if (step.startsWith(QLatin1String("type "))) {
             testsupport::typeText(m_window->txtfields[1], argument);
@@ -103,6 +127,8 @@ void AnnouncementsTest::run(const QString& steps)
             testsupport::clickInto(m_window->txtfields[2]);
         } else if (step == QLatin1String("About")) {
             QTest::mouseClick(m_window->Command1, Qt::LeftButton);
+        } else if (step == QLatin1String("Aiuto")) {
+            QTest::mouseClick(m_window->Command2, Qt::LeftButton);
         } else if (step == QLatin1String("Azzera")) {
             QTest::mouseClick(m_window->Command7, Qt::LeftButton);
         } else {
@@ -119,7 +145,9 @@ void AnnouncementsTest::messages_data()
 
     QTest::newRow("a summary, and the way to the list")
         << "search pom*" << QStringList{kSummary, QString::fromUtf8(ui::kResultListRoute)};
-    QTest::newRow("a detail line") << "search roma" << QStringList{kRoma};
+    // The single entry waits in the list too; DETTAGLI stays disabled.
+    QTest::newRow("a detail line, and the way to its list entry")
+        << "search roma" << QStringList{kRoma, QString::fromUtf8(ui::kResultListOnlyRoute)};
     QTest::newRow("a not-found message") << "search zzzz" << QStringList{kNotFound};
     QTest::newRow("the About text, as speech says it") << "About" << QStringList{ui::aboutSpokenText()};
 }
@@ -202,6 +230,42 @@ void AnnouncementsTest::aboutIsSpokenWithoutDecoration()
     shownWords.removeAll(QStringLiteral("]---"));
     for (const QString& word : shownWords)
         QVERIFY2(spoken.contains(word), qPrintable(word));
+}
+
+void AnnouncementsTest::eachMessageAnnouncedOnce_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("message"); // as it is spoken
+
+    QTest::newRow("prompt") << "search -" << QStringLiteral("Inserisci il comune!");
+    QTest::newRow("not found") << "search zzzz" << kNotFound;
+    QTest::newRow("summary") << "search pom*" << kSummary;
+    QTest::newRow("detail line") << "search roma" << kRoma;
+    QTest::newRow("About") << "About" << ui::aboutSpokenText();
+    QTest::newRow("Aiuto") << "Aiuto" << ui::helpText();
+    QTest::newRow("the same search twice") << "search roma;Enter" << kRoma;
+}
+
+// Each message the window shows reaches the channels once, with its text,
+// however many controls the procedure that showed it changed; a timed
+// message is followed by the notice of the reset, and by nothing else.
+void AnnouncementsTest::eachMessageAnnouncedOnce()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, message);
+
+    for (const QString& step : steps.split(QLatin1Char(';'))) {
+        m_channelHeard.clear();
+        g_notifications.clear();
+        run(step);
+        QVERIFY(!m_channelHeard.isEmpty());
+        QCOMPARE(m_channelHeard.front().front(), message);
+        for (const QStringList& later : m_channelHeard.mid(1))
+            QCOMPARE(later, QStringList{QString::fromUtf8(ui::kWindowClearedNotice)});
+        // What the channels hear is what the notification shows.
+        g_notifications.removeAll(QStringList());
+        QCOMPARE(m_channelHeard, g_notifications);
+    }
 }
 
 QTEST_MAIN(AnnouncementsTest)

@@ -282,7 +282,13 @@ void LayoutTest::stacking()
             backToFront.append(child->objectName());
     }
     QStringList frontToBack(backToFront.rbegin(), backToFront.rend());
-    QCOMPARE(frontToBack, kFrontToBack);
+    // Behind every control lies the screen readers' notification, which is
+    // never seen.
+    QCOMPARE(frontToBack, kFrontToBack + QStringList{QStringLiteral("messageNotification")});
+    // The black block of the message area, opaque, covers all of it.
+    const auto* notification = window.findChild<QWidget*>(QStringLiteral("messageNotification"));
+    QVERIFY(window.Label2[0]->autoFillBackground());
+    QVERIFY(window.Label2[0]->geometry().contains(notification->geometry()));
 }
 
 void LayoutTest::messageAreaFaces()

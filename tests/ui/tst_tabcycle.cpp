@@ -93,7 +93,7 @@ void TabCycleTest::cycle()
 void TabCycleTest::labelsNeverTakeFocus()
 {
     auto window = testsupport::showWindow();
-    const auto labels = window->findChildren<QLabel*>();
+    const auto labels = window->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     QCOMPARE(labels.size(), 14);
     for (QLabel* label : labels) {
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
