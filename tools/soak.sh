@@ -2,7 +2,7 @@
 # tools/soak.sh: the long runs a release is made after, recorded in
 # docs/RELEASES.md under "Soak":
 #   the random-action driver for SOAK_ACTIONS actions (1,000,000) on the
-#   optimised build (preset "test"), shared among SOAK_SEEDS seeds (4) that
+#   optimised build (preset "test"), shared among SOAK_SEEDS seeds (8) that
 #   run side by side, as most of a run is the pauses a person makes;
 #   the driver for SOAK_ASAN_ACTIONS actions (100,000) under AddressSanitizer
 #   and UndefinedBehaviorSanitizer (preset "asan");
@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 actions=${SOAK_ACTIONS:-1000000}
-seeds=${SOAK_SEEDS:-4}
+seeds=${SOAK_SEEDS:-8}
 asan_actions=${SOAK_ASAN_ACTIONS:-100000}
 fuzz_minutes=${SOAK_FUZZ_MINUTES:-12}
 logs=$PWD/build-soak
