@@ -10,7 +10,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/WindowsRuntime.cmake)
 # The program and the two plugins it loads: the platform, without which no
 # window opens, and the native style. The libraries they import, and those
 # the libraries import in turn, are found in their imports when installing.
-install(TARGETS tarvosil2 RUNTIME DESTINATION . RUNTIME_DEPENDENCY_SET tarvosil_runtime)
+install(TARGETS tarvosil2 RUNTIME_DEPENDENCY_SET tarvosil_runtime RUNTIME DESTINATION .)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin
     RUNTIME_DEPENDENCY_SET tarvosil_runtime LIBRARY DESTINATION platforms)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin
