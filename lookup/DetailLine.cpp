@@ -1,5 +1,7 @@
 #include "lookup/DetailLine.h"
 
+#include <QRegularExpression>
+
 namespace lookup {
 
 DetailRow DetailRow::fromRecordset(const dao::Recordset& recordset)
@@ -36,6 +38,16 @@ QString detailLine(const DetailRow& row, const QString& regionName)
         .arg(row.ComuneoStato.concatText(), row.provinciaostato.concatText(), row.taragoiso2.concatText(), regionName,
              row.codicecap.concatText(), row.prefisso.concatText(), row.codiceASL.concatText(),
              row.capoluogo.equals(1) ? QStringLiteral(" <CAPOLUOGO> ") : QString());
+}
+
+QString copiedLine(const QString& shown)
+{
+    // A carriage return before a line feed, the paragraph separator that a
+    // selection reports for a line feed, and the line separator all end a
+    // shown line too.
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+    QString line = shown;
+    return line.replace(lineBreak, QStringLiteral(" "));
 }
 
 } // namespace lookup

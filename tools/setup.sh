@@ -26,7 +26,7 @@ run_packages=(
 # validators and dpkg-dev for the install and package tests.
 test_packages=(
     clang libclang-rt-14-dev clang-format
-    xvfb xauth openbox x11-utils xdotool
+    xvfb xauth openbox x11-utils xdotool xclip
     at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0
     desktop-file-utils appstream dpkg-dev file
 )

@@ -148,6 +148,13 @@ void frmCAP_PREF::createLabels()
     green.setColor(QPalette::WindowText, QColor(0x00, 0xFF, 0x00));
     Label3->setPalette(green);
     Label3->setFont(makeFont(ui::layoutFonts::serif(), kLargePoints));
+    // The mouse selects in the detail line, and Ctrl+C in the field the user
+    // typed in copies it. The label never takes the focus: coming back to a
+    // field would be a new visit, which clears the window. Nor does it offer
+    // a menu: the window has none.
+    Label3->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Label3->setFocusPolicy(Qt::NoFocus);
+    Label3->setContextMenuPolicy(Qt::NoContextMenu);
 
     Label2[0] = makeLabel(this, QStringLiteral("Label2(0)"), twipsRect(240, 1920, 6255, 1215), kBlack);
     Label2[4] = makeLabel(this, QStringLiteral("Label2(4)"), twipsRect(240, 3120, 3015, 135), kTeal);

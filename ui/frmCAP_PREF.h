@@ -101,6 +101,10 @@ private:
     // Down or Alt+Down in an input field while the result list holds entries:
     // the focus goes to the list, open, by a road that enters no field.
     bool goesToResultList(const QKeyEvent& key);
+    // Ctrl+C in an input field with nothing selected in it, while a detail
+    // line is shown: the clipboard takes what is selected in the line, or
+    // the whole line.
+    bool copiesDetails(const QKeyEvent& key, const QLineEdit& field);
 
     bool m_loaded = false;
     // Shown, but not yet centred with the frame the desktop puts round it.

@@ -3,13 +3,16 @@
 // event loop.
 #include "ui/frmCAP_PREF.h"
 
+#include "lookup/DetailLine.h"
 #include "state/Module1.h"
 #include "ui/CommandButton.h"
 #include "ui/FatalError.h"
 #include "ui/FixedTexts.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +57,11 @@ bool frmCAP_PREF::eventFilter(QObject* watched, QEvent* event)
             auto KeyAscii = static_cast<std::int16_t>(text.front().unicode());
             ui::guarded([&] { txtFields_KeyPress(index, KeyAscii); });
         }
+        bool copied = false;
+        if (window && field)
+            ui::guarded([&] { copied = copiesDetails(*static_cast<QKeyEvent*>(event), *txtfields[index]); });
+        if (copied)
+            return true;
         break;
     }
     case QEvent::FocusIn: {
@@ -93,6 +101,20 @@ bool frmCAP_PREF::goesToResultList(const QKeyEvent& key)
         return false;
     Combo1->setFocus(Qt::OtherFocusReason);
     Combo1->showPopup();
+    return true;
+}
+
+bool frmCAP_PREF::copiesDetails(const QKeyEvent& key, const QLineEdit& field)
+{
+    // A selection in the field is the field's to copy, as it always was.
+    if (!key.matches(QKeySequence::Copy) || field.hasSelectedText())
+        return false;
+    // Text1 covers Label3 wherever both are visible. With no detail line to
+    // see, the key does what it did: nothing.
+    if (!Text1->isHidden() || Label3->isHidden() || Label3->text().isEmpty())
+        return false;
+    const QString shown = Label3->hasSelectedText() ? Label3->selectedText() : Label3->text();
+    QGuiApplication::clipboard()->setText(lookup::copiedLine(shown));
     return true;
 }
 

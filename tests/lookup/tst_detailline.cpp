@@ -30,6 +30,8 @@ class tst_DetailLine : public QObject {
 private slots:
     void detailLine_data();
     void detailLine();
+    void copiedLine_data();
+    void copiedLine();
 };
 
 void tst_DetailLine::detailLine_data()
@@ -103,6 +105,42 @@ void tst_DetailLine::detailLine()
     QFETCH(QString, line);
 
     QCOMPARE(lookup::detailLine(row, region), line);
+}
+
+void tst_DetailLine::copiedLine_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("copied");
+
+    const QString roma = "Comune di Roma, Provincia di Roma (RM)  Regione: Lazio CAP: 00100 Prefisso telefonico: 06"
+                         "  - Codice ASL: 120201 <CAPOLUOGO> ";
+    QTest::newRow("a line without breaks, its blanks kept") << roma << roma;
+    QTest::newRow("a piece of a line") << "00100"
+                                       << "00100";
+    QTest::newRow("nothing") << ""
+                             << "";
+    QTest::newRow("line feed") << "Comune di Nuova\nCittà, Provincia"
+                               << "Comune di Nuova Città, Provincia";
+    QTest::newRow("carriage return and line feed make one blank") << "Nuova\r\nCittà"
+                                                                  << "Nuova Città";
+    QTest::newRow("carriage return alone") << "Nuova\rCittà"
+                                           << "Nuova Città";
+    QTest::newRow("two line feeds make two blanks") << "Nuova\n\nCittà"
+                                                    << "Nuova  Città";
+    QTest::newRow("paragraph separator of a selection") << "Nuova\u2029Città"
+                                                        << "Nuova Città";
+    QTest::newRow("line separator") << "Nuova\u2028Città"
+                                    << "Nuova Città";
+    QTest::newRow("a tab is no line break") << "Nuova\tCittà"
+                                            << "Nuova\tCittà";
+}
+
+void tst_DetailLine::copiedLine()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, copied);
+
+    QCOMPARE(lookup::copiedLine(shown), copied);
 }
 
 QTEST_GUILESS_MAIN(tst_DetailLine)
