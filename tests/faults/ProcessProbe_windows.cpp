@@ -3,12 +3,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <psapi.h>
+#include <sddl.h>
 
 namespace faults {
 
@@ -69,7 +73,20 @@ qint64 peakResidentKiB()
 
 QString userId()
 {
-    return QStringLiteral("0");
+    HANDLE raw = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw))
+        return {};
+    const std::unique_ptr<void, decltype(&CloseHandle)> token(raw, &CloseHandle);
+    DWORD size = 0;
+    GetTokenInformation(raw, TokenUser, nullptr, 0, &size);
+    std::vector<std::byte> user(size);
+    if (size == 0 || !GetTokenInformation(raw, TokenUser, user.data(), size, &size))
+        return {};
+    wchar_t* text = nullptr;
+    if (!ConvertSidToStringSidW(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid, &text))
+        return {};
+    const std::unique_ptr<wchar_t, decltype(&LocalFree)> owned(text, &LocalFree);
+    return QString::fromWCharArray(text);
 }
 
 // The read-only attribute holds for every user; there is no one else to be.
