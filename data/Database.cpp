@@ -2,7 +2,7 @@
 
 #include "data/Binding.h"
 #include "data/DaoError.h"
-#include "data/ReadOnlyOpen.h"
+#include "data/GazetteerUri.h"
 #include "data/RecordsetWalk.h"
 #include "data/SqlFunctions.h"
 #include "data/SqliteHandles.h"
@@ -131,7 +131,7 @@ DatabaseRef Engine::OpenDatabase(const QString& name)
 {
     sqlite3* raw = nullptr;
     // Read-only: the file's bytes never change and no journal appears beside it.
-    const int rc = sqlite3_open_v2(readOnlyUri(name).constData(), &raw,
+    const int rc = sqlite3_open_v2(gazetteerUri(name).constData(), &raw,
                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     std::shared_ptr<sqlite3> connection(raw, ConnectionCloser{});
     if (rc != SQLITE_OK)

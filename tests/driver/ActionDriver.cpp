@@ -2,8 +2,8 @@
 
 #include "app/Module1Main.h"
 #include "tests/driver/EventTiming.h"
+#include "tests/driver/PlatformServices.h"
 #include "tests/driver/ProgramStart.h"
-#include "tests/driver/SystemHooks.h"
 #include "tests/support/FileState.h"
 #include "ui/CommandButton.h"
 #include "ui/frmCAP_PREF.h"

@@ -14,12 +14,13 @@ QString gazetteerAccess(const QString& gazetteer);
 // The most memory this process has held resident, in KiB; -1 if unknown.
 qint64 peakResidentKiB();
 
-// Who this process runs as, as a number.
+// Who this process runs as: on Linux the user's number ("1000"), on Windows
+// the user's security identifier ("S-1-5-21-...").
 QString userId();
 
 // Changes `program` and `arguments` so that the program runs as a user
 // without rights, who cannot write to a read-only file. Returns whether it
-// will, and the user's number then.
+// will, and who the program then runs as, as userId() would say it.
 bool runAsUserWithoutRights(QString& program, QStringList& arguments, QString* userIdThen);
 
 } // namespace faults

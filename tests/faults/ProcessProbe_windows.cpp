@@ -3,28 +3,23 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <psapi.h>
+#include <sddl.h>
 
 namespace faults {
 
 namespace {
 
-// The part of ntdll's OBJECT_BASIC_INFORMATION that says what a handle may do.
-struct HandleBasics {
-    ULONG attributes;
-    ACCESS_MASK grantedAccess;
-    ULONG counts[12];
-};
-
-using QueryObject = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
-constexpr int kObjectBasicInformation = 0;
-
-// The file a handle of this process has open, as Windows writes its path.
+// The file a handle of this process has open, as Windows writes its path;
+// empty for a handle of anything but a disk file, or for no handle.
 QString openFilePath(HANDLE handle)
 {
     if (GetFileType(handle) != FILE_TYPE_DISK)
@@ -37,25 +32,31 @@ QString openFilePath(HANDLE handle)
     return name.startsWith(QLatin1String("\\\\?\\")) ? name.mid(4) : name;
 }
 
+// FlushFileBuffers is refused, with ERROR_ACCESS_DENIED, to a handle that may
+// not write; to one that may, on a file the process has not written, it
+// writes nothing.
+bool mayWrite(HANDLE handle)
+{
+    return FlushFileBuffers(handle) || GetLastError() != ERROR_ACCESS_DENIED;
+}
+
 } // namespace
 
-// Windows lists no process's files as Linux does: the handles this process
-// may hold are walked one by one, and the access that each one on the
-// gazetteer was granted is asked of ntdll.
+// Windows lists no process's files as Linux does, and has no call that lists
+// a process's handles: the small handle values (multiples of 4) are tried one
+// by one, those open on the gazetteer found by their path, and each asked
+// whether it may write. Sharing modes cannot answer for this process alone:
+// an open that will not share writing fails while any process writes the
+// file, as the lock holder of the fault cases does.
 QString gazetteerAccess(const QString& gazetteer)
 {
-    const auto queryObject = reinterpret_cast<QueryObject>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
     const QString wanted = QDir::toNativeSeparators(QFileInfo(gazetteer).absoluteFilePath());
     QString access = QStringLiteral("not open");
-    for (std::uintptr_t value = 4; queryObject && value < 0x10000; value += 4) {
+    for (std::uintptr_t value = 4; value < 0x10000; value += 4) {
         const auto handle = reinterpret_cast<HANDLE>(value);
         if (openFilePath(handle).compare(wanted, Qt::CaseInsensitive) != 0)
             continue;
-        HandleBasics basics{};
-        if (queryObject(handle, kObjectBasicInformation, &basics, sizeof basics, nullptr) < 0)
-            continue;
-        if (basics.grantedAccess & (FILE_WRITE_DATA | FILE_APPEND_DATA))
+        if (mayWrite(handle))
             return QStringLiteral("read-write");
         access = QStringLiteral("read-only");
     }
@@ -72,7 +73,20 @@ qint64 peakResidentKiB()
 
 QString userId()
 {
-    return QStringLiteral("0");
+    HANDLE raw = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw))
+        return {};
+    const std::unique_ptr<void, decltype(&CloseHandle)> token(raw, &CloseHandle);
+    DWORD size = 0;
+    GetTokenInformation(raw, TokenUser, nullptr, 0, &size);
+    std::vector<std::byte> user(size);
+    if (size == 0 || !GetTokenInformation(raw, TokenUser, user.data(), size, &size))
+        return {};
+    wchar_t* text = nullptr;
+    if (!ConvertSidToStringSidW(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid, &text))
+        return {};
+    const std::unique_ptr<wchar_t, decltype(&LocalFree)> owned(text, &LocalFree);
+    return QString::fromWCharArray(text);
 }
 
 // The read-only attribute holds for every user; there is no one else to be.

@@ -1,4 +1,4 @@
-#include "tests/driver/SystemHooks.h"
+#include "tests/driver/PlatformServices.h"
 
 #include <atomic>
 #include <chrono>
@@ -63,9 +63,16 @@ void writeToStandardError(const char* text, std::size_t length)
     [[maybe_unused]] const auto written = _write(2, text, static_cast<unsigned>(length));
 }
 
-// Addresses only: the symbols are in the build's map, not in the program.
+// Addresses only: Windows names them only through a debugging library. The
+// driver is never installed, so nothing strips it: a RelWithDebInfo build
+// keeps its debug information, a Release build its symbol table, which names
+// functions but not lines. The addresses are those of the running image,
+// moved by address space randomisation: less the load address printed first
+// and plus the image base that `objdump -p` shows, they are what
+// `addr2line -f -e action_driver.exe` reads.
 void printCallStack()
 {
+    std::fprintf(stderr, "  executable loaded at %p\n", static_cast<void*>(GetModuleHandleW(nullptr)));
     void* frames[62];
     const USHORT count = CaptureStackBackTrace(0, 62, frames, nullptr);
     for (USHORT i = 0; i < count; ++i)

@@ -1,4 +1,4 @@
-#include "tests/driver/SystemHooks.h"
+#include "tests/driver/PlatformServices.h"
 
 #include <csignal>
 #include <cstdio>

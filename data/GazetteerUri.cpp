@@ -1,4 +1,4 @@
-#include "data/ReadOnlyOpen.h"
+#include "data/GazetteerUri.h"
 
 #include <QByteArrayView>
 #include <QDir>
@@ -40,7 +40,7 @@ QByteArray fileUri(const QString& path)
 
 } // namespace
 
-QByteArray readOnlyUri(const QString& path)
+QByteArray gazetteerUri(const QString& path)
 {
     // Always a URI: SQLite may be built to read a plain name that begins
     // with "file:" as one, so the name is spelled out where nothing in it

@@ -1,0 +1,13 @@
+# Fails if anything under ROOTS is a symbolic link.
+cmake_minimum_required(VERSION 3.25)
+file(GLOB_RECURSE entries LIST_DIRECTORIES true "${ROOTS}/*")
+if(NOT entries)
+    message(FATAL_ERROR "${ROOTS} is empty or missing")
+endif()
+foreach(entry ${entries})
+    if(IS_SYMLINK "${entry}")
+        message(SEND_ERROR "a symbolic link: ${entry}")
+    endif()
+endforeach()
+list(LENGTH entries count)
+message(STATUS "${count} entries under ${ROOTS}, none a link")
