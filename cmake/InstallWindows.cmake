@@ -8,18 +8,15 @@ include(${CMAKE_CURRENT_LIST_DIR}/Version.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsRuntime.cmake)
 
 # The program and the two plugins it loads: the platform, without which no
-# window opens, and the native style. The libraries they import, and those
-# the libraries import in turn, are found in their imports when installing.
-install(TARGETS tarvosil2 RUNTIME_DEPENDENCY_SET tarvosil_runtime RUNTIME DESTINATION .)
-install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin
-    RUNTIME_DEPENDENCY_SET tarvosil_runtime LIBRARY DESTINATION platforms)
-install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin
-    RUNTIME_DEPENDENCY_SET tarvosil_runtime LIBRARY DESTINATION styles)
+# window opens, and the native style.
+install(TARGETS tarvosil2 RUNTIME DESTINATION .)
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin LIBRARY DESTINATION platforms)
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin LIBRARY DESTINATION styles)
 install(FILES ${TARVOSIL_GAZETTEER_FILE} DESTINATION .)
 
-# Windows' own libraries are told apart as those Wine provides: they are
-# looked up in Wine's Windows folder and left out. A library found nowhere
-# stops the installation, and so the packages, with its name.
+# The libraries they import, and those the libraries import in turn, found
+# in their import tables when installing (cmake/InstallWindowsDlls.cmake).
+# Windows' own libraries are told apart as those Wine provides.
 find_path(TARVOSIL_WINDOWS_SYSTEM_DLLS kernel32.dll
     PATHS /usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86_64-windows /usr/lib64/wine/x86_64-windows
     NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
@@ -27,14 +24,15 @@ if(NOT TARVOSIL_WINDOWS_SYSTEM_DLLS)
     message(FATAL_ERROR "Wine's Windows libraries (kernel32.dll) were not found; install wine64 "
         "or set TARVOSIL_WINDOWS_SYSTEM_DLLS to their folder")
 endif()
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${CMAKE_OBJDUMP})
-install(RUNTIME_DEPENDENCY_SET tarvosil_runtime DESTINATION .
-    DIRECTORIES ${TARVOSIL_WINDOWS_DLL_DIRS} ${TARVOSIL_WINDOWS_SYSTEM_DLLS}
-    # Windows' API sets are names, not files.
-    PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-"
-    POST_EXCLUDE_REGEXES "^${TARVOSIL_WINDOWS_SYSTEM_DLLS}/")
+install(CODE "
+    set(TARVOSIL_BINARIES [[$<TARGET_FILE_NAME:tarvosil2>]]
+        [[platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>]]
+        [[styles/$<TARGET_FILE_NAME:Qt6::QWindowsVistaStylePlugin>]])
+    set(TARVOSIL_DLL_DIRS [[${TARVOSIL_WINDOWS_DLL_DIRS}]])
+    set(TARVOSIL_SYSTEM_DLLS [[${TARVOSIL_WINDOWS_SYSTEM_DLLS}]])
+    set(TARVOSIL_OBJDUMP [[${CMAKE_OBJDUMP}]])
+    include([[${CMAKE_CURRENT_LIST_DIR}/InstallWindowsDlls.cmake]])
+")
 
 # Licences: the program's and the data's, Qt's (LGPL) with what it bundles,
 # and the MinGW runtime's.
