@@ -13,6 +13,15 @@ include(${CMAKE_CURRENT_LIST_DIR}/Version.cmake)
 set(TARVOSIL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/tarvosil2)
 
 install(TARGETS tarvosil2 RUNTIME DESTINATION ${TARVOSIL_PROGRAM_DIR})
+# The program installed is stripped; its debug information goes to
+# debug-symbols/ of the build, named in the program's debug link.
+install(CODE "
+    set(TARVOSIL_BINARIES [[${TARVOSIL_PROGRAM_DIR}/$<TARGET_FILE_NAME:tarvosil2>]])
+    set(TARVOSIL_OBJCOPY [[${CMAKE_OBJCOPY}]])
+    set(TARVOSIL_STRIP [[${CMAKE_STRIP}]])
+    set(TARVOSIL_SYMBOLS_DIR [[${CMAKE_BINARY_DIR}/debug-symbols]])
+    include([[${PROJECT_SOURCE_DIR}/cmake/SplitDebugInfo.cmake]])
+")
 install(FILES ${TARVOSIL_GAZETTEER_FILE} DESTINATION ${TARVOSIL_PROGRAM_DIR})
 
 # A relative link, so it stays right wherever the prefix ends up.
@@ -83,10 +92,6 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     ""
     "The gazetteer, built from public data of ISTAT, the Ministry of Health"
     "and ANPR, comes with it; the program never goes online.")
-# The package's program is stripped; its debug information goes into a
-# package of its own, tarvosil2-dbgsym, as Debian ships it.
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -1,9 +1,14 @@
 # Included by the installation: each program and library installed under
-# CMAKE_INSTALL_PREFIX keeps only what runs, and its debug information goes
+# CMAKE_INSTALL_PREFIX (TARVOSIL_BINARIES, relative to it; every .exe and
+# .dll when not set) keeps only what runs, and its debug information goes
 # to TARVOSIL_SYMBOLS_DIR/<its path>.debug, which its debug link names, so
 # that a crash address can still be read with the symbols beside it.
 set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-file(GLOB_RECURSE binaries LIST_DIRECTORIES false RELATIVE "${root}" "${root}/*.exe" "${root}/*.dll")
+if(DEFINED TARVOSIL_BINARIES)
+    set(binaries ${TARVOSIL_BINARIES})
+else()
+    file(GLOB_RECURSE binaries LIST_DIRECTORIES false RELATIVE "${root}" "${root}/*.exe" "${root}/*.dll")
+endif()
 list(SORT binaries)
 foreach(binary ${binaries})
     set(symbols "${TARVOSIL_SYMBOLS_DIR}/${binary}.debug")

@@ -3,7 +3,7 @@
 # Makes the release of the commit checked out, every artifact with one
 # command, into dist/:
 #   the source tarball (the README's two commands work from it unpacked);
-#   the Debian package, and its debug symbols as a -dbgsym package;
+#   the Debian package, and its program's debug symbols as a zip;
 #   the Windows installer and zip, and the Windows debug symbols as a zip;
 #   SHA256SUMS, which lists them all.
 # The same commit gives the same bytes, wherever and whenever it is built:
@@ -81,12 +81,27 @@ tar -c "${tar_options[@]}" --no-recursion -C "$repo" -T "$staging/files" -C "$st
 rm "$staging/files" "$staging/SOURCE_DATE_EPOCH"
 echo "release: $source_name.tar.xz"
 
-# Linux: the program as shipped, its Debian package and -dbgsym package.
+# The debug symbols of a build's packages, as <package>-debug.zip.
+# symbols_zip <build folder> <package file>
+symbols_zip() {
+    local name symbols
+    name=$(basename "$2")
+    name=${name%.*}-debug
+    symbols=$(mktemp -d "$staging/symbols.XXXXXX")
+    cp -r "$1/debug-symbols" "$symbols/$name"
+    zip_folder "$staging/$name.zip" "$symbols"
+    rm -rf "$symbols"
+}
+
+# Linux: the program as shipped, its Debian package, and its symbols.
 cmake --preset release --fresh > /dev/null
 cmake --build --preset release
-rm -rf build-release/packages
+rm -rf build-release/packages build-release/debug-symbols
 cpack --preset release -B "$repo/build-release/packages"
-cp build-release/packages/*.deb build-release/packages/*.ddeb "$staging/"
+for deb in build-release/packages/*.deb; do
+    cp "$deb" "$staging/"
+    symbols_zip build-release "$deb"
+done
 
 # Windows: the installer, the zip (packed again in a fixed order), and the
 # debug symbols of everything they hold.
@@ -101,10 +116,7 @@ if $windows; then
         unzip -q "$zip" -d "$unpacked"
         zip_folder "$staging/$(basename "$zip")" "$unpacked"
         rm -rf "$unpacked"
-        symbols=$(mktemp -d "$staging/symbols.XXXXXX")
-        cp -r build-windows-release/debug-symbols "$symbols/$(basename "$zip" .zip)-debug"
-        zip_folder "$staging/$(basename "$zip" .zip)-debug.zip" "$symbols"
-        rm -rf "$symbols"
+        symbols_zip build-windows-release "$zip"
     done
     cp build-windows-release/packages/*.exe "$staging/"
 fi
