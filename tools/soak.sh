@@ -54,11 +54,17 @@ for pid in "${pids[@]}"; do wait "$pid" || failed=$((failed + 1)); done
 
 # The record: one line per run, from the runs' own closing lines.
 driver_line() { # <log> <what>
-    local line
-    if line=$(grep -m 1 '^action-driver: seed' "$1"); then
-        sed -E 's/^action-driver: seed ([0-9]+): ([0-9]+) actions in ([0-9.]+) s, ([0-9]+) program runs.*/| '"$2"', seed \1 | \2 actions, \4 program starts | \3 s | none |/' <<< "$line"
+    local line finding=none
+    # A fault ends a run with its description; the figures are then those of
+    # the last progress line before it.
+    if line=$(grep -m 1 '^action-driver: FAULT' "$1"); then
+        finding="**finding** (\`$(basename "$1")\`): ${line#action-driver: FAULT }"
+    fi
+    line=$(grep '^action-driver: seed' "$1" | tail -n 1) || line=
+    if [[ -n $line ]]; then
+        echo "$(sed -E 's/^action-driver: seed ([0-9]+): ([0-9]+) actions in ([0-9.]+) s, ([0-9]+) program runs.*/| '"$2"', seed \1 | \2 actions, \4 program starts | \3 s/' <<< "$line") | $finding |"
     else
-        echo "| $2 | stopped early | | **finding**: $(basename "$1") |"
+        echo "| $2 | no figures | | $finding |"
     fi
 }
 fuzz_line() { # <target>
