@@ -16,7 +16,7 @@ install(TARGETS tarvosil2 RUNTIME DESTINATION ${TARVOSIL_PROGRAM_DIR})
 # The program installed is stripped; its debug information goes to
 # debug-symbols/ of the build, named in the program's debug link.
 install(CODE "
-    set(TARVOSIL_BINARIES [[${TARVOSIL_PROGRAM_DIR}/$<TARGET_FILE_NAME:tarvosil2>]])
+    set(TARVOSIL_SPLIT_BINARIES [[${TARVOSIL_PROGRAM_DIR}/$<TARGET_FILE_NAME:tarvosil2>]])
     set(TARVOSIL_OBJCOPY [[${CMAKE_OBJCOPY}]])
     set(TARVOSIL_STRIP [[${CMAKE_STRIP}]])
     set(TARVOSIL_SYMBOLS_DIR [[${CMAKE_BINARY_DIR}/debug-symbols]])

@@ -1,11 +1,11 @@
 # Included by the installation: each program and library installed under
-# CMAKE_INSTALL_PREFIX (TARVOSIL_BINARIES, relative to it; every .exe and
+# CMAKE_INSTALL_PREFIX (TARVOSIL_SPLIT_BINARIES, relative to it; every .exe and
 # .dll when not set) keeps only what runs, and its debug information goes
 # to TARVOSIL_SYMBOLS_DIR/<its path>.debug, which its debug link names, so
 # that a crash address can still be read with the symbols beside it.
 set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-if(DEFINED TARVOSIL_BINARIES)
-    set(binaries ${TARVOSIL_BINARIES})
+if(DEFINED TARVOSIL_SPLIT_BINARIES)
+    set(binaries ${TARVOSIL_SPLIT_BINARIES})
 else()
     file(GLOB_RECURSE binaries LIST_DIRECTORIES false RELATIVE "${root}" "${root}/*.exe" "${root}/*.dll")
 endif()
