@@ -62,7 +62,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR ${TARVOSIL_DEVELOPER_NAME})
 set(CPACK_PACKAGE_FILE_NAME tarvosil2-${PROJECT_VERSION}-win64)
 # The installer's name says what it is (packaging/windows/CPackPerGenerator.cmake).
+# Both names are kept apart for the tests: include(CPack) leaves the source
+# package's name in CPACK_PACKAGE_FILE_NAME.
 set(CPACK_TARVOSIL_INSTALLER_FILE_NAME ${CPACK_PACKAGE_FILE_NAME}-setup)
+set(CPACK_TARVOSIL_ZIP_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "tarvosil 2")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 set(CPACK_GENERATOR ZIP NSIS)
