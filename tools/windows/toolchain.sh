@@ -20,8 +20,9 @@ source "$here/toolchain-inputs.sh"
 # inputs. On a machine where the packages are already there, a cache hit is
 # known before anything is installed or built.
 installed_version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null; }
+# Sets key, and qt_version, sqlite_version and gcc_version for the build.
 cache_key() {
-    local qt_version sqlite_version gcc_version inputs
+    local inputs
     qt_version=$(installed_version qt6-base-dev) || return 1
     sqlite_version=$(installed_version libsqlite3-dev) || return 1
     gcc_version=$(x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null) || return 1
@@ -32,8 +33,8 @@ cache_key() {
             grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$' "$here/$patch"
         done
     )
-    local key="qt-${qt_version}_sqlite-${sqlite_version}_mingw-${gcc_version}_$(sha256sum <<< "$inputs" | cut -c1-12)"
-    echo "${key//[^A-Za-z0-9._-]/_}"
+    key="qt-${qt_version}_sqlite-${sqlite_version}_mingw-${gcc_version}_$(sha256sum <<< "$inputs" | cut -c1-12)"
+    key=${key//[^A-Za-z0-9._-]/_}
 }
 
 # Debian's source archive, from which Qt and SQLite are built.
@@ -59,7 +60,7 @@ SOURCES
 }
 
 cache_root=${TARVOSIL_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvosil2-windows}
-if [[ -z ${TARVOSIL_WINDOWS_REBUILD:-} ]] && key=$(cache_key) && [[ -f $cache_root/$key/complete ]]; then
+if [[ -z ${TARVOSIL_WINDOWS_REBUILD:-} ]] && cache_key && [[ -f $cache_root/$key/complete ]]; then
     echo "Windows toolchain: reusing $cache_root/$key" >&2
     echo "$cache_root/$key/prefix"
     exit 0
@@ -67,13 +68,10 @@ fi
 
 "$here/../setup.sh" windows >&2
 add_debian_sources >&2
-key=$(cache_key)
+cache_key
 cache=$cache_root/$key
 prefix=$cache/prefix
 jobs=${TARVOSIL_WINDOWS_JOBS:-$(nproc)}
-qt_version=$(installed_version qt6-base-dev)
-sqlite_version=$(installed_version libsqlite3-dev)
-gcc_version=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
 
 echo "Windows toolchain: building $key into $cache_root" >&2
 start=$SECONDS
