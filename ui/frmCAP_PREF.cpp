@@ -7,6 +7,7 @@
 #include "ui/PictureBox.h"
 #include "ui/ResultList.h"
 #include "ui/Twips.h"
+#include "ui/WholeCharacters.h"
 
 #include "resources/CompiledPictures.h"
 
@@ -75,6 +76,7 @@ QLineEdit* makeField(QWidget* parent, const QString& name, const QRect& geometry
     field->setObjectName(name);
     field->setGeometry(geometry);
     field->setMaxLength(255);
+    field->setValidator(new ui::WholeCharacters(field));
     setColours(field, QPalette::Base, back, QPalette::Text, fore);
     return field;
 }

@@ -40,6 +40,8 @@ private slots:
     void cleanupTestCase();
     void hostileInput_data();
     void hostileInput();
+    void wholeCharactersAtTheLimit_data();
+    void wholeCharactersAtTheLimit();
 
 private:
     QTemporaryDir m_dir;
@@ -169,6 +171,50 @@ void tst_HostileInput::hostileInput()
     QCOMPARE(outcome.shown, shown);
     QCOMPARE(outcome.waited, shown.red && shown.entries.isEmpty() && !shown.text1.startsWith("Non è"));
     QCOMPARE(testsupport::fileHash(m_path), m_hash);
+}
+
+// A field holds 255 UTF-16 units. Text cut there loses a character written
+// as two units whole, never half of it: the field, the search and the
+// message hold only whole characters.
+void tst_HostileInput::wholeCharactersAtTheLimit_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("kept");
+
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString a254(254, QLatin1Char('a'));
+    QTest::newRow("pasted across the limit") << QString() << a254 + emoji + "b" << true << a254;
+    QTest::newRow("typed at the limit") << a254 << emoji << false << a254;
+    QTest::newRow("ending at the limit") << QString() << a254.left(253) + emoji + "b" << true << a254.left(253) + emoji;
+    QTest::newRow("pasted before text") << QString(250, QLatin1Char('a')) << "bbbb" + emoji << true
+                                        << "bbbb" + QString(250, QLatin1Char('a'));
+}
+
+void tst_HostileInput::wholeCharactersAtTheLimit()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, input);
+    QFETCH(bool, pasted);
+    QFETCH(QString, kept);
+
+    frmCAP_PREF& window = *m_window;
+    QLineEdit* edit = window.txtfields[1];
+    clickInto(edit);
+    edit->setText(before);
+    if (pasted) {
+        edit->home(false);
+        QGuiApplication::clipboard()->setText(input);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        typeText(edit, input);
+    }
+    QCOMPARE(edit->text(), kept);
+    QVERIFY(QStringView(edit->text()).isValidUtf16());
+
+    const Outcome outcome = watch(window, [&] { pressEnter(edit); });
+    QCOMPARE(outcome.shown, notFoundShown("Nessun comune trovato con comune = '" + kept + "', riprova!"));
 }
 
 QTEST_MAIN(tst_HostileInput)
