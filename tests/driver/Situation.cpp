@@ -122,8 +122,12 @@ Verdict judge(const Observation& observation)
 
     expect(!(s.red && s.green), "both lamps lit");
     expect(!s.dettagliEnabled || !s.entries.isEmpty(), "DETTAGLI enabled with an empty list");
-    for (const QString& field : observation.fields)
+    for (const QString& field : observation.fields) {
         expect(field.size() <= 255, "an input field holds more than 255 characters");
+        // Half of a surrogate pair, left where a long text was cut; the
+        // texts below would not match it.
+        expect(QStringView(field).isValidUtf16(), "an input field holds half of a character");
+    }
     for (const QString& entry : s.entries) {
         if (!isListEntry(entry)) {
             faults << QStringLiteral("a list entry of the wrong form: \"%1\"").arg(entry);
