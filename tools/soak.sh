@@ -45,7 +45,13 @@ for ((seed = 1; seed <= seeds; seed++)); do
         > "$logs/driver-$seed.log" 2>&1 &
     pids+=($!)
 done
-build-asan/bin/action_driver --seed 2000 --actions "$asan_actions" --progress 10000 > "$logs/driver-asan.log" 2>&1 &
+# The sanitizers make each event about twenty times as costly: in the soak
+# of c96cdca the release build's costliest event ran 6.9 ms in a million
+# actions, the sanitized build's 151 ms in 38,000, a repaint. The release
+# build's drivers hold the program to 100 ms; this run is after memory
+# faults and undefined behaviour, and still fails an event held a second.
+build-asan/bin/action_driver --seed 2000 --actions "$asan_actions" --latency-ms 1000 --progress 10000 \
+    > "$logs/driver-asan.log" 2>&1 &
 pids+=($!)
 ctest --preset fuzz -j 2 > "$logs/fuzz.log" 2>&1 &
 pids+=($!)
