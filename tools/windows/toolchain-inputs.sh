@@ -1,8 +1,9 @@
 # What goes into the Qt and SQLite built for Windows (tools/windows/toolchain.sh),
 # sourced by it. The cache is keyed by these values, by the Debian versions of
 # qt6-base, sqlite3 and the MinGW-w64 compiler, and by the files listed in
-# toolchain_patches (comments and blank lines left out): a change here
-# rebuilds the toolchain, a change of wording in the scripts does not.
+# toolchain_patches, byte for byte: a change of a value here or of any line
+# of those files rebuilds the toolchain; a change of a comment here or in
+# toolchain.sh does not.
 
 # Raise when the way toolchain.sh builds changes in a way the values below
 # do not show, so that the old cache is not taken for the new recipe.

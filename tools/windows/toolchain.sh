@@ -28,10 +28,7 @@ cache_key() {
     gcc_version=$(x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null) || return 1
     inputs=$(
         declare -p toolchain_recipe sqlite_flags qt_options qt_unused_features qt_bundled_licences
-        for patch in "${toolchain_patches[@]}"; do
-            echo "== $patch"
-            grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$' "$here/$patch"
-        done
+        (cd "$here" && sha256sum "${toolchain_patches[@]}")
     )
     key="qt-${qt_version}_sqlite-${sqlite_version}_mingw-${gcc_version}_$(sha256sum <<< "$inputs" | cut -c1-12)"
     key=${key//[^A-Za-z0-9._-]/_}
