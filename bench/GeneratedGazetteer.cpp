@@ -1,7 +1,7 @@
 #include "bench/GeneratedGazetteer.h"
 
-#include "tools/mkgazetteer/GazetteerWriter.h"
-#include "tools/mkgazetteer/SourceData.h"
+#include "gazetteer/mkgazetteer/GazetteerWriter.h"
+#include "gazetteer/mkgazetteer/SourceData.h"
 
 #include <QStringList>
 

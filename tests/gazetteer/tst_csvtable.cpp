@@ -1,7 +1,7 @@
 // Reading the gazetteer's CSVs: what RFC 4180 allows is read exactly, and
 // whatever it does not allow is refused at the right line.
-#include "tools/mkgazetteer/CsvTable.h"
-#include "tools/mkgazetteer/GeneratorError.h"
+#include "gazetteer/mkgazetteer/CsvTable.h"
+#include "gazetteer/mkgazetteer/GeneratorError.h"
 
 #include <QTest>
 

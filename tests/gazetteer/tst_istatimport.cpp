@@ -5,11 +5,11 @@
 #include "tests/gazetteer/IstatFixture.h"
 #include "tests/support/FileState.h"
 
-#include "tools/mkgazetteer/CommandLine.h"
-#include "tools/mkgazetteer/GeneratorError.h"
-#include "tools/mkgazetteer/IstatImport.h"
-#include "tools/mkgazetteer/IstatList.h"
-#include "tools/mkgazetteer/SourceData.h"
+#include "gazetteer/mkgazetteer/CommandLine.h"
+#include "gazetteer/mkgazetteer/GeneratorError.h"
+#include "gazetteer/mkgazetteer/IstatImport.h"
+#include "gazetteer/mkgazetteer/IstatList.h"
+#include "gazetteer/mkgazetteer/SourceData.h"
 
 #include <QDir>
 #include <QProcess>

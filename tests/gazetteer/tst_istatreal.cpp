@@ -3,13 +3,13 @@
 // what they were, in reverse.
 #include "tests/support/FileState.h"
 
-#include "tools/mkgazetteer/ChangeReport.h"
-#include "tools/mkgazetteer/EditableGazetteer.h"
-#include "tools/mkgazetteer/GazetteerFiles.h"
-#include "tools/mkgazetteer/GeneratorError.h"
-#include "tools/mkgazetteer/ImportPlan.h"
-#include "tools/mkgazetteer/IstatImport.h"
-#include "tools/mkgazetteer/IstatList.h"
+#include "gazetteer/mkgazetteer/ChangeReport.h"
+#include "gazetteer/mkgazetteer/EditableGazetteer.h"
+#include "gazetteer/mkgazetteer/GazetteerFiles.h"
+#include "gazetteer/mkgazetteer/GeneratorError.h"
+#include "gazetteer/mkgazetteer/ImportPlan.h"
+#include "gazetteer/mkgazetteer/IstatImport.h"
+#include "gazetteer/mkgazetteer/IstatList.h"
 
 #include <QDir>
 #include <QFile>

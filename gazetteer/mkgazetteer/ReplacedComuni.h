@@ -6,9 +6,9 @@
 // way to "Castegnero" and "Nanto"). Every proposal is for review.
 #pragma once
 
-#include "tools/mkgazetteer/EditableGazetteer.h"
-#include "tools/mkgazetteer/IstatList.h"
-#include "tools/mkgazetteer/IstatMatching.h"
+#include "gazetteer/mkgazetteer/EditableGazetteer.h"
+#include "gazetteer/mkgazetteer/IstatList.h"
+#include "gazetteer/mkgazetteer/IstatMatching.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "tools/mkgazetteer/ChangeReport.h"
+#include "gazetteer/mkgazetteer/ChangeReport.h"
 
 #include <QTextStream>
 

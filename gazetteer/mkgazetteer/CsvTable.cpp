@@ -1,7 +1,7 @@
-#include "tools/mkgazetteer/CsvTable.h"
+#include "gazetteer/mkgazetteer/CsvTable.h"
 
-#include "tools/mkgazetteer/GeneratorError.h"
-#include "tools/mkgazetteer/Utf8Check.h"
+#include "gazetteer/mkgazetteer/GeneratorError.h"
+#include "gazetteer/mkgazetteer/Utf8Check.h"
 
 #include <QFile>
 

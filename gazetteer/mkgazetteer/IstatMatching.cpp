@@ -1,4 +1,4 @@
-#include "tools/mkgazetteer/IstatMatching.h"
+#include "gazetteer/mkgazetteer/IstatMatching.h"
 
 #include <map>
 

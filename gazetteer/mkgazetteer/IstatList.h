@@ -4,7 +4,7 @@
 // and moved columns between editions.
 #pragma once
 
-#include "tools/mkgazetteer/IstatEncoding.h"
+#include "gazetteer/mkgazetteer/IstatEncoding.h"
 
 #include <QString>
 

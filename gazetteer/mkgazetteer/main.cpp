@@ -7,11 +7,11 @@
 // Refreshes the CSVs from ISTAT's list of comuni (see IstatImport.h).
 //
 // Exit status 0 on success, 1 when the data stop it, 2 for words it does not take.
-#include "tools/mkgazetteer/CommandLine.h"
-#include "tools/mkgazetteer/GazetteerWriter.h"
-#include "tools/mkgazetteer/GeneratorError.h"
-#include "tools/mkgazetteer/IstatImport.h"
-#include "tools/mkgazetteer/SourceData.h"
+#include "gazetteer/mkgazetteer/CommandLine.h"
+#include "gazetteer/mkgazetteer/GazetteerWriter.h"
+#include "gazetteer/mkgazetteer/GeneratorError.h"
+#include "gazetteer/mkgazetteer/IstatImport.h"
+#include "gazetteer/mkgazetteer/SourceData.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
-#include "tools/mkgazetteer/IstatEncoding.h"
+#include "gazetteer/mkgazetteer/IstatEncoding.h"
 
-#include "tools/mkgazetteer/GeneratorError.h"
-#include "tools/mkgazetteer/Utf8Check.h"
+#include "gazetteer/mkgazetteer/GeneratorError.h"
+#include "gazetteer/mkgazetteer/Utf8Check.h"
 
 #include <array>
 

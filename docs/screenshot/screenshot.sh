@@ -1,7 +1,7 @@
 #!/bin/sh
 # Saves docs/screenshot.png: the main window on a virtual X screen, through the
 # real platform plugin (xcb) and the installed fonts, after one comune search.
-# Usage: tools/screenshot/screenshot.sh [build directory] [comune]
+# Usage: docs/screenshot/screenshot.sh [build directory] [comune]
 set -eu
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build_dir=${1:-"$source_dir/build"}

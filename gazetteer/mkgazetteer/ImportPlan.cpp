@@ -1,8 +1,8 @@
-#include "tools/mkgazetteer/ImportPlan.h"
+#include "gazetteer/mkgazetteer/ImportPlan.h"
 
-#include "tools/mkgazetteer/GazetteerFiles.h"
-#include "tools/mkgazetteer/GeneratorError.h"
-#include "tools/mkgazetteer/IstatMatching.h"
+#include "gazetteer/mkgazetteer/GazetteerFiles.h"
+#include "gazetteer/mkgazetteer/GeneratorError.h"
+#include "gazetteer/mkgazetteer/IstatMatching.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,7 +1,7 @@
-#include "tools/mkgazetteer/IstatList.h"
+#include "gazetteer/mkgazetteer/IstatList.h"
 
-#include "tools/mkgazetteer/CsvTable.h"
-#include "tools/mkgazetteer/GeneratorError.h"
+#include "gazetteer/mkgazetteer/CsvTable.h"
+#include "gazetteer/mkgazetteer/GeneratorError.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "tools/mkgazetteer/ReplacedComuni.h"
+#include "gazetteer/mkgazetteer/ReplacedComuni.h"
 
-#include "tools/mkgazetteer/GeneratorError.h"
+#include "gazetteer/mkgazetteer/GeneratorError.h"
 
 #include <algorithm>
 #include <set>

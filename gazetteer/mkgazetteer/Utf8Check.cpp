@@ -1,4 +1,4 @@
-#include "tools/mkgazetteer/Utf8Check.h"
+#include "gazetteer/mkgazetteer/Utf8Check.h"
 
 namespace mkgazetteer {
 

@@ -3,9 +3,9 @@
 // written from it or not at all.
 #pragma once
 
-#include "tools/mkgazetteer/EditableGazetteer.h"
-#include "tools/mkgazetteer/IstatList.h"
-#include "tools/mkgazetteer/ReplacedComuni.h"
+#include "gazetteer/mkgazetteer/EditableGazetteer.h"
+#include "gazetteer/mkgazetteer/IstatList.h"
+#include "gazetteer/mkgazetteer/ReplacedComuni.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 //   mkgazetteer import-istat [--dry-run] [--replaces NEW=OLD,OLD]... ISTAT_FILE GAZETTEER_DIR
 #pragma once
 
-#include "tools/mkgazetteer/IstatImport.h"
+#include "gazetteer/mkgazetteer/IstatImport.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "tools/mkgazetteer/SourceData.h"
+#include "gazetteer/mkgazetteer/SourceData.h"
 
-#include "tools/mkgazetteer/CsvTable.h"
-#include "tools/mkgazetteer/GazetteerFiles.h"
-#include "tools/mkgazetteer/GeneratorError.h"
+#include "gazetteer/mkgazetteer/CsvTable.h"
+#include "gazetteer/mkgazetteer/GazetteerFiles.h"
+#include "gazetteer/mkgazetteer/GeneratorError.h"
 
 #include <QDir>
 #include <QRegularExpression>

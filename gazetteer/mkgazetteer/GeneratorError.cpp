@@ -1,4 +1,4 @@
-#include "tools/mkgazetteer/GeneratorError.h"
+#include "gazetteer/mkgazetteer/GeneratorError.h"
 
 namespace mkgazetteer {
 

@@ -1,4 +1,4 @@
-#include "tools/mkgazetteer/CommandLine.h"
+#include "gazetteer/mkgazetteer/CommandLine.h"
 
 #include <QCommandLineParser>
 

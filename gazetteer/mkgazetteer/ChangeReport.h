@@ -3,7 +3,7 @@
 // with the comune's identifier, so a report can be searched by it.
 #pragma once
 
-#include "tools/mkgazetteer/ImportPlan.h"
+#include "gazetteer/mkgazetteer/ImportPlan.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "tools/mkgazetteer/EditableGazetteer.h"
+#include "gazetteer/mkgazetteer/EditableGazetteer.h"
 
-#include "tools/mkgazetteer/CsvTable.h"
-#include "tools/mkgazetteer/GazetteerFiles.h"
-#include "tools/mkgazetteer/GeneratorError.h"
+#include "gazetteer/mkgazetteer/CsvTable.h"
+#include "gazetteer/mkgazetteer/GazetteerFiles.h"
+#include "gazetteer/mkgazetteer/GeneratorError.h"
 
 #include <QDir>
 #include <QFile>

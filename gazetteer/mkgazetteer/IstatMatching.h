@@ -4,8 +4,8 @@
 // cadastral code was corrected.
 #pragma once
 
-#include "tools/mkgazetteer/EditableGazetteer.h"
-#include "tools/mkgazetteer/IstatList.h"
+#include "gazetteer/mkgazetteer/EditableGazetteer.h"
+#include "gazetteer/mkgazetteer/IstatList.h"
 
 #include <cstddef>
 #include <optional>

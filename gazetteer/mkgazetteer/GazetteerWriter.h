@@ -3,7 +3,7 @@
 // searches use.
 #pragma once
 
-#include "tools/mkgazetteer/SourceData.h"
+#include "gazetteer/mkgazetteer/SourceData.h"
 
 #include <QString>
 

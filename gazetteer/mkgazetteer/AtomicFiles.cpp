@@ -1,6 +1,6 @@
-#include "tools/mkgazetteer/AtomicFiles.h"
+#include "gazetteer/mkgazetteer/AtomicFiles.h"
 
-#include "tools/mkgazetteer/GeneratorError.h"
+#include "gazetteer/mkgazetteer/GeneratorError.h"
 
 #include <QSaveFile>
 

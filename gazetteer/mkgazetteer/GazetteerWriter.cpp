@@ -1,7 +1,7 @@
-#include "tools/mkgazetteer/GazetteerWriter.h"
+#include "gazetteer/mkgazetteer/GazetteerWriter.h"
 
-#include "tools/mkgazetteer/AtomicFiles.h"
-#include "tools/mkgazetteer/GeneratorError.h"
+#include "gazetteer/mkgazetteer/AtomicFiles.h"
+#include "gazetteer/mkgazetteer/GeneratorError.h"
 
 #include "data/Binding.h"
 #include "data/FieldValue.h"

@@ -3,7 +3,7 @@
 // reports every change; a dry run reports and writes nothing.
 #pragma once
 
-#include "tools/mkgazetteer/ReplacedComuni.h"
+#include "gazetteer/mkgazetteer/ReplacedComuni.h"
 
 #include <QString>
 #include <QStringList>
