@@ -1,6 +1,5 @@
 #include "ui/frmCAP_PREF.h"
 
-#include "ui/AccessibleWindow.h"
 #include "ui/CommandButton.h"
 #include "ui/FatalError.h"
 #include "ui/LayoutFonts.h"
@@ -8,6 +7,7 @@
 #include "ui/ResultList.h"
 #include "ui/Twips.h"
 #include "ui/WholeCharacters.h"
+#include "ui/accessibility/AccessibleWindow.h"
 
 #include "resources/CompiledPictures.h"
 

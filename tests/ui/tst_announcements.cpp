@@ -9,7 +9,7 @@
 
 #include "ui/CommandButton.h"
 #include "ui/FixedTexts.h"
-#include "ui/MessageAnnouncer.h"
+#include "ui/accessibility/MessageAnnouncer.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

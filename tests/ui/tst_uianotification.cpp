@@ -4,8 +4,8 @@
 // Wine 8.0, under which this test runs in the cross build).
 #include "tests/support/WindowFixture.h"
 
-#include "ui/MessageAnnouncer.h"
-#include "ui/UiaNotification.h"
+#include "ui/accessibility/MessageAnnouncer.h"
+#include "ui/accessibility/UiaNotification.h"
 
 #include <QLabel>
 #include <QLineEdit>

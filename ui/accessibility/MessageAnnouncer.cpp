@@ -1,13 +1,9 @@
-#include "ui/MessageAnnouncer.h"
+#include "ui/accessibility/MessageAnnouncer.h"
 
 #include "ui/CommandButton.h"
 #include "ui/FixedTexts.h"
 #include "ui/PictureBox.h"
 #include "ui/frmCAP_PREF.h"
-
-#ifdef Q_OS_WIN
-#include "ui/UiaNotification.h"
-#endif
 
 #include <QAccessible>
 #include <QComboBox>
@@ -95,10 +91,6 @@ MessageAnnouncer::MessageAnnouncer(frmCAP_PREF& window)
     connect(entries, &QAbstractItemModel::rowsInserted, this, describeList);
     connect(entries, &QAbstractItemModel::rowsRemoved, this, describeList);
     connect(entries, &QAbstractItemModel::modelReset, this, describeList);
-
-#ifdef Q_OS_WIN
-    addChannel(std::make_unique<UiaAnnouncer>(window));
-#endif
 }
 
 MessageAnnouncer::~MessageAnnouncer() = default;

@@ -14,8 +14,9 @@
 // Qt 6.4 has no announcement of its own: QAccessibleAnnouncementEvent came
 // in Qt 6.8, which speaks through AT-SPI and UI Automation alike. Until then
 // the notification is a widget that Qt's AT-SPI bridge reports (Linux), and
-// each announcement also goes to the channels added here (UI Automation's
-// notification event on Windows, whose Qt 6.4 bridge drops the notification).
+// each announcement also goes to the platform's channels
+// (AnnouncementChannels.h: UI Automation's notification event on Windows,
+// whose Qt 6.4 bridge drops the notification).
 #pragma once
 
 #include <QObject>

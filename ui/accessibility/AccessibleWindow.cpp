@@ -1,9 +1,10 @@
-#include "ui/AccessibleWindow.h"
+#include "ui/accessibility/AccessibleWindow.h"
 
 #include "ui/CommandButton.h"
-#include "ui/MessageAnnouncer.h"
 #include "ui/PictureBox.h"
 #include "ui/ResultList.h"
+#include "ui/accessibility/AnnouncementChannels.h"
+#include "ui/accessibility/MessageAnnouncer.h"
 #include "ui/frmCAP_PREF.h"
 
 #include <QAbstractItemView>
@@ -168,7 +169,9 @@ void makeAccessible(frmCAP_PREF& window)
     std::for_each(window.Label2.begin(), window.Label2.end(), mark);
     std::for_each(window.Labelpref.begin(), window.Labelpref.end(), mark);
 
-    new MessageAnnouncer(window);
+    auto* announcer = new MessageAnnouncer(window);
+    for (auto& channel : platformAnnouncementChannels(window))
+        announcer->addChannel(std::move(channel));
 }
 
 } // namespace ui

@@ -1,4 +1,4 @@
-#include "ui/UiaNotification.h"
+#include "ui/accessibility/UiaNotification.h"
 
 #include <QGuiApplication>
 #include <QWidget>

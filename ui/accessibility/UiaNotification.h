@@ -5,7 +5,7 @@
 // QAccessibleAnnouncementEvent, and with it this file goes.
 #pragma once
 
-#include "ui/MessageAnnouncer.h"
+#include "ui/accessibility/MessageAnnouncer.h"
 
 #include <qt_windows.h>
 #include <uiautomationcore.h>
