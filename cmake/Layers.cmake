@@ -35,11 +35,6 @@ endfunction()
 # when its text changes, so a configure run rebuilds nothing by itself.
 function(_tarvosil_write_header_root folder forwarders)
     set(source ${PROJECT_SOURCE_DIR}/${folder})
-    # A build tree made before held a link to the folder here: writing through
-    # it would overwrite the sources.
-    if(IS_SYMLINK ${forwarders})
-        file(REMOVE ${forwarders})
-    endif()
     file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${source} ${source}/*.h)
     foreach(header ${headers})
         file(CONFIGURE OUTPUT ${forwarders}/${header}
