@@ -10,7 +10,7 @@ if(CMAKE_CROSSCOMPILING)
         "bin folder of a native build whose mkgazetteer and tarvosil_embedpictures this cross build runs")
     if(NOT IS_DIRECTORY "${TARVOSIL_HOST_TOOLS_DIR}")
         message(FATAL_ERROR "A cross build needs TARVOSIL_HOST_TOOLS_DIR: the bin folder of a native "
-            "build of these sources (tools/package-windows.sh makes one).")
+            "build of these sources (the preset host-tools makes one).")
     endif()
 endif()
 
