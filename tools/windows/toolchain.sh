@@ -10,6 +10,7 @@
 #   TARVOSIL_WINDOWS_CACHE  where the cache lives (~/.cache/tarvosil2-windows)
 #   TARVOSIL_WINDOWS_JOBS   parallel compile jobs (the number of cores)
 #   TARVOSIL_WINDOWS_REBUILD  set to anything: build anew even on a cache hit
+# With --key it prints the cache's name and builds nothing.
 #
 # What goes in is declared in toolchain-inputs.sh.
 set -euo pipefail
@@ -56,6 +57,7 @@ SOURCES
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 }
 
+[[ ${1:-} != --key ]] || { cache_key && echo "$key"; exit; }
 cache_root=${TARVOSIL_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvosil2-windows}
 if [[ -z ${TARVOSIL_WINDOWS_REBUILD:-} ]] && cache_key && [[ -f $cache_root/$key/complete ]]; then
     echo "Windows toolchain: reusing $cache_root/$key" >&2
