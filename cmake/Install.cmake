@@ -2,7 +2,6 @@
 # executable, so both go into one private directory; a link in bin starts it
 # (the program resolves the link to its real location); the desktop entry,
 # the icons and the AppStream data make it a menu entry.
-include(${CMAKE_CURRENT_LIST_DIR}/Version.cmake)
 
 # The home page and the contact address are the ones the About text shows
 # (TARVOSIL_WEB_ADDRESS, TARVOSIL_CONTACT_EMAIL); the AppStream screenshot is
@@ -12,16 +11,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/Version.cmake)
 # `cmake --install --prefix` and DESTDIR both move the whole tree.
 set(TARVOSIL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/tarvosil2)
 
-install(TARGETS tarvosil2 RUNTIME DESTINATION ${TARVOSIL_PROGRAM_DIR})
-# The program installed is stripped; its debug information goes to
-# debug-symbols/ of the build, named in the program's debug link.
-install(CODE "
-    set(TARVOSIL_SPLIT_BINARIES [[${TARVOSIL_PROGRAM_DIR}/$<TARGET_FILE_NAME:tarvosil2>]])
-    set(TARVOSIL_OBJCOPY [[${CMAKE_OBJCOPY}]])
-    set(TARVOSIL_STRIP [[${CMAKE_STRIP}]])
-    set(TARVOSIL_SYMBOLS_DIR [[${CMAKE_BINARY_DIR}/debug-symbols]])
-    include([[${PROJECT_SOURCE_DIR}/cmake/SplitDebugInfo.cmake]])
-")
+tarvosil_install_binaries(TARGETS tarvosil2 RUNTIME DESTINATION ${TARVOSIL_PROGRAM_DIR})
 install(FILES ${TARVOSIL_GAZETTEER_FILE} DESTINATION ${TARVOSIL_PROGRAM_DIR})
 
 # A relative link, so it stays right wherever the prefix ends up.
@@ -73,18 +63,21 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INST
 install(FILES ${PROJECT_SOURCE_DIR}/gazetteer/README.md
     DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME gazetteer.md)
 
-# cpack -G DEB, under /usr (the generator's default): Qt and SQLite
+# The Debian package, under /usr (the generator's default): Qt and SQLite
 # dependencies come from dpkg-shlibdeps; the fonts are named by hand, since
-# the program asks for them by family name.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME tarvosil2)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR ${TARVOSIL_DEVELOPER_NAME})
-set(CPACK_PACKAGE_CONTACT "${TARVOSIL_DEVELOPER_NAME} <${TARVOSIL_CONTACT_EMAIL}>")
-set(CPACK_PACKAGE_HOMEPAGE_URL ${TARVOSIL_WEB_ADDRESS})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lookup tool for Italian comuni and foreign states")
-# Debian wants the long description in lines of under 80 characters.
-string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+# the program asks for them by family name. The program's symbols go into a
+# zip of their own, laid out as the package installs: unpacked at the root,
+# each symbols file lies beside its program.
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE _tarvosil_architecture
+    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+set(CPACK_GENERATOR DEB ZIP)
+set(CPACK_PACKAGE_FILE_NAME tarvosil2_${PROJECT_VERSION}_${_tarvosil_architecture})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_TARVOSIL_ZIP_COMPONENTS symbols)
+# Debian wants its summary in English, and the long description in lines
+# of under 80 characters.
+string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "lookup tool for Italian comuni and foreign states"
     "A small desktop program, in Italian, that finds an Italian comune or a"
     "foreign state by its name (with * as a wildcard), its postcode (CAP) or"
     "its telephone prefix, and shows its province, plate code, region, CAP,"
@@ -97,7 +90,4 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
-# A source archive, should anyone make one, holds the sources only.
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/\\\\.cache/" "/build[^/]*/")
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackedFileTimes.cmake)
-include(CPack)
+tarvosil_package(BINARIES ${TARVOSIL_PROGRAM_DIR}/$<TARGET_FILE_NAME:tarvosil2>)

@@ -4,14 +4,13 @@
 # packed twice by CPack: as a zip to unpack anywhere and as an installer
 # made with NSIS that installs for the current user, without administrator
 # rights, with a Start-menu entry and an uninstaller.
-include(${CMAKE_CURRENT_LIST_DIR}/Version.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsRuntime.cmake)
 
 # The program and the two plugins it loads: the platform, without which no
 # window opens, and the native style.
-install(TARGETS tarvosil2 RUNTIME DESTINATION .)
-install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin LIBRARY DESTINATION platforms)
-install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin LIBRARY DESTINATION styles)
+tarvosil_install_binaries(TARGETS tarvosil2 RUNTIME DESTINATION .)
+tarvosil_install_binaries(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin LIBRARY DESTINATION platforms)
+tarvosil_install_binaries(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin LIBRARY DESTINATION styles)
 install(FILES ${TARVOSIL_GAZETTEER_FILE} DESTINATION .)
 
 # The libraries they import, and those the libraries import in turn, found
@@ -24,7 +23,7 @@ if(NOT TARVOSIL_WINDOWS_SYSTEM_DLLS)
     message(FATAL_ERROR "Wine's Windows libraries (kernel32.dll) were not found; install wine64 "
         "or set TARVOSIL_WINDOWS_SYSTEM_DLLS to their folder")
 endif()
-install(CODE "
+tarvosil_install_binaries(CODE "
     set(TARVOSIL_BINARIES [[$<TARGET_FILE_NAME:tarvosil2>]]
         [[platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>]]
         [[styles/$<TARGET_FILE_NAME:Qt6::QWindowsVistaStylePlugin>]])
@@ -47,32 +46,16 @@ install(FILES /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright
 install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright
     DESTINATION ${_tarvosil_licences} RENAME mingw-w64-copyright.txt)
 
-# Last, every program and library installed loses its debug information,
-# which goes into debug-symbols/ of the build, one file each, named in the
-# stripped file's debug link.
-install(CODE "
-    set(TARVOSIL_OBJCOPY [[${CMAKE_OBJCOPY}]])
-    set(TARVOSIL_STRIP [[${CMAKE_STRIP}]])
-    set(TARVOSIL_SYMBOLS_DIR [[${CMAKE_BINARY_DIR}/debug-symbols]])
-    include([[${CMAKE_CURRENT_LIST_DIR}/SplitDebugInfo.cmake]])
-")
-
-set(CPACK_PACKAGE_NAME tarvosil2)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR ${TARVOSIL_DEVELOPER_NAME})
-set(CPACK_PACKAGE_FILE_NAME tarvosil2-${PROJECT_VERSION}-win64)
-# The installer's name says what it is (packaging/windows/CPackPerGenerator.cmake).
-# Both names are kept apart for the tests: include(CPack) leaves the source
-# package's name in CPACK_PACKAGE_FILE_NAME.
-set(CPACK_TARVOSIL_INSTALLER_FILE_NAME ${CPACK_PACKAGE_FILE_NAME}-setup)
-set(CPACK_TARVOSIL_ZIP_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
-set(CPACK_PACKAGE_INSTALL_DIRECTORY "tarvosil 2")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
+# The installer and the zip hold the same folder; the zip unpacks into one
+# folder named like it, and the symbols' zip into the same one, each beside
+# its binary. The installer is our own short script
+# (packaging/windows/NSIS.template.in), since CPack's own asks for
+# administrator rights and writes to the machine's registry.
 set(CPACK_GENERATOR ZIP NSIS)
-
-# The installer: our own short script (packaging/windows/NSIS.template.in),
-# since CPack's own asks for administrator rights and writes to the machine's
-# registry.
+set(CPACK_PACKAGE_FILE_NAME tarvosil2-${PROJECT_VERSION}-win64)
+set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_TARVOSIL_ZIP_COMPONENTS program symbols)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "tarvosil 2")
 list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/packaging/windows)
 set(CPACK_NSIS_PACKAGE_NAME "tarvosil 2")
 set(CPACK_NSIS_DISPLAY_NAME "tarvosil 2")
@@ -82,8 +65,5 @@ set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/tarvosil2.ico)
 set(CPACK_NSIS_URL_INFO_ABOUT ${TARVOSIL_WEB_ADDRESS})
 set(CPACK_NSIS_CONTACT ${TARVOSIL_CONTACT_EMAIL})
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY tarvosil2)
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/windows/CPackPerGenerator.cmake)
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackedFileTimes.cmake)
-include(CPack)
+tarvosil_package()

@@ -1,23 +1,29 @@
-# Included by the installation: each program and library installed under
-# CMAKE_INSTALL_PREFIX (TARVOSIL_SPLIT_BINARIES, relative to it; every .exe and
-# .dll when not set) keeps only what runs, and its debug information goes
-# to TARVOSIL_SYMBOLS_DIR/<its path>.debug, which its debug link names, so
-# that a crash address can still be read with the symbols beside it.
+# Included by the installation of each component, after its binaries:
+# TARVOSIL_SPLIT_BINARIES (relative to the prefix; every .exe and .dll when
+# empty) are reduced, in the component "program", to what runs, with a
+# debug link naming <name>.debug; in the component "symbols", to that
+# <name>.debug itself. Both are made from the same binary by the same
+# objcopy, so the link's checksum matches the file that ships apart.
 set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-if(DEFINED TARVOSIL_SPLIT_BINARIES)
-    set(binaries ${TARVOSIL_SPLIT_BINARIES})
-else()
+set(binaries ${TARVOSIL_SPLIT_BINARIES})
+if(NOT binaries)
     file(GLOB_RECURSE binaries LIST_DIRECTORIES false RELATIVE "${root}" "${root}/*.exe" "${root}/*.dll")
 endif()
 list(SORT binaries)
 foreach(binary ${binaries})
-    set(symbols "${TARVOSIL_SYMBOLS_DIR}/${binary}.debug")
-    get_filename_component(symbols_dir "${symbols}" DIRECTORY)
-    file(MAKE_DIRECTORY "${symbols_dir}")
-    execute_process(COMMAND ${TARVOSIL_OBJCOPY} --only-keep-debug "${root}/${binary}" "${symbols}"
-        COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${TARVOSIL_STRIP} --strip-all "${root}/${binary}" COMMAND_ERROR_IS_FATAL ANY)
-    # The link holds the file's name and checksum, not its folder.
-    execute_process(COMMAND ${TARVOSIL_OBJCOPY} "--add-gnu-debuglink=${symbols}" "${root}/${binary}"
-        COMMAND_ERROR_IS_FATAL ANY)
+    set(file "${root}/${binary}")
+    if(TARVOSIL_SPLIT_KEEP STREQUAL "symbols")
+        execute_process(COMMAND ${TARVOSIL_OBJCOPY} --only-keep-debug "${file}" "${file}.debug"
+            COMMAND_ERROR_IS_FATAL ANY)
+        file(REMOVE "${file}")
+        continue()
+    endif()
+    # The link holds the symbols file's name and checksum, not its folder.
+    get_filename_component(name "${binary}" NAME)
+    set(symbols "${TARVOSIL_SCRATCH}/${name}.debug")
+    file(MAKE_DIRECTORY "${TARVOSIL_SCRATCH}")
+    execute_process(COMMAND ${TARVOSIL_OBJCOPY} --only-keep-debug "${file}" "${symbols}" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${TARVOSIL_STRIP} --strip-all "${file}" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${TARVOSIL_OBJCOPY} "--add-gnu-debuglink=${symbols}" "${file}" COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE "${symbols}")
 endforeach()

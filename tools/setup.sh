@@ -23,12 +23,12 @@ run_packages=(
 # clang and its sanitizer runtime for the fuzz targets; clang-format for the
 # format check; an X server, a window manager and the X tools for the desktop
 # tests; AT-SPI, D-Bus and the Python bindings for the screen-reader test; the
-# validators and dpkg-dev for the install and package tests.
+# validators, dpkg-dev and unzip for the install and package tests.
 test_packages=(
     clang libclang-rt-14-dev clang-format
     xvfb xauth openbox x11-utils xdotool xclip
     at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file unzip
 )
 
 # MinGW-w64, and Debian's tools for building Qt and SQLite for Windows from
@@ -36,7 +36,7 @@ test_packages=(
 # line read off a screenshot.
 windows_packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64 binutils-mingw-w64-x86-64
-    xz-utils tcl libwine-dev wine wine64 nsis unzip zip
+    xz-utils tcl libwine-dev wine wine64 nsis
     imagemagick tesseract-ocr tesseract-ocr-ita
 )
 # Comparing two builds of a release byte for byte, and naming what differs.

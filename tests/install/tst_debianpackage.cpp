@@ -1,6 +1,7 @@
 // The Debian package that cpack makes from the installed tree: its name and
-// version, the dependencies that dpkg-shlibdeps found in the program, and the
-// files a fresh machine needs to run it.
+// version, the dependencies that dpkg-shlibdeps found in the program, the
+// files a fresh machine needs to run it, and its program's symbols, which
+// ship apart in a zip.
 #include "tarvosil_version.h"
 #include "tests/install/Commands.h"
 
@@ -18,6 +19,7 @@ private Q_SLOTS:
     void dependencies();
     void contents_data();
     void contents();
+    void symbolsApart();
 
 private:
     QString field(const QString& name) const;
@@ -38,7 +40,7 @@ void tst_DebianPackage::initTestCase()
     QVERIFY(m_output.isValid());
     const installtest::Result cpack = installtest::run(
         QStringLiteral(CPACK_COMMAND_PATH),
-        {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-C"), QStringLiteral(BUILD_CONFIG),
+        {QStringLiteral("-G"), QStringLiteral("DEB;ZIP"), QStringLiteral("-C"), QStringLiteral(BUILD_CONFIG),
          QStringLiteral("--config"), QStringLiteral(BUILD_DIRECTORY "/CPackConfig.cmake"), QStringLiteral("-B"),
          m_output.path()});
     QVERIFY2(cpack.finished && cpack.exitCode == 0, cpack.output.constData());
@@ -116,6 +118,69 @@ void tst_DebianPackage::contents()
     for (const QString& line : m_listing.split(QLatin1Char('\n')))
         found = found || line.endsWith(QLatin1Char(' ') + entry);
     QVERIFY2(found, qPrintable(m_listing));
+}
+
+namespace {
+
+// The checksum a debug link carries: CRC-32 as zlib computes it.
+quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray sectionHeaders(const QString& file)
+{
+    return installtest::run(QStringLiteral("objdump"), {QStringLiteral("--section-headers"), file}).output;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void tst_DebianPackage::symbolsApart()
+{
+    // The program the package installs carries no debug information, only a
+    // link to its symbols file: its name, then its checksum after padding to
+    // four bytes. The symbols zip holds that file where the package puts the
+    // program, so that unpacked at the root it lies beside it.
+    const QString unpacked = m_output.filePath(QStringLiteral("unpacked"));
+    const QString relativeProgram = QStringLiteral("usr/" INSTALL_PROGRAM_DIR "/tarvosil2");
+    const installtest::Result package
+        = installtest::run(QStringLiteral("dpkg-deb"), {QStringLiteral("--extract"), m_package, unpacked});
+    QVERIFY2(package.exitCode == 0, package.output.constData());
+    const QString symbolsZip = m_package.chopped(int(qstrlen(".deb"))) + QStringLiteral("-debug.zip");
+    const installtest::Result symbols
+        = installtest::run(QStringLiteral("unzip"), {QStringLiteral("-q"), symbolsZip, QStringLiteral("-d"), unpacked});
+    QVERIFY2(symbols.exitCode == 0, symbols.output.constData());
+
+    const QString program = QDir(unpacked).filePath(relativeProgram);
+    const QString symbolsFile = program + QStringLiteral(".debug");
+    QVERIFY2(!sectionHeaders(program).contains(".debug_info"), "the packaged program carries debug information");
+    QVERIFY2(sectionHeaders(symbolsFile).contains(".debug_info"), "the symbols file carries no debug information");
+
+    const QString link = m_output.filePath(QStringLiteral("debuglink"));
+    const installtest::Result dump = installtest::run(
+        QStringLiteral("objcopy"), {QStringLiteral("--dump-section"), QStringLiteral(".gnu_debuglink=") + link, program,
+                                    m_output.filePath(QStringLiteral("scratch"))});
+    QVERIFY2(dump.exitCode == 0, dump.output.constData());
+    const QByteArray section = readAll(link);
+    const QByteArray name = section.left(section.indexOf('\0'));
+    QCOMPARE(name, QByteArray("tarvosil2.debug"));
+    QCOMPARE(section.size() % 4, 0);
+    const QByteArray stored = section.right(4);
+    const quint32 checksum = quint32(quint8(stored[0])) | quint32(quint8(stored[1])) << 8
+                             | quint32(quint8(stored[2])) << 16 | quint32(quint8(stored[3])) << 24;
+    QCOMPARE(checksum, crc32(readAll(symbolsFile)));
 }
 
 QTEST_MAIN(tst_DebianPackage)
