@@ -16,6 +16,17 @@ include(${CMAKE_CURRENT_LIST_DIR}/Version.cmake)
 
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME program)
 
+# The release's source tarball, made from git (build preset "source"); the
+# packages of a release are built from it unpacked.
+find_package(Git QUIET)
+if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+    add_custom_target(source_tarball
+        COMMAND ${CMAKE_COMMAND} -DGIT=${GIT_EXECUTABLE} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+            -DNAME=tarvosil2-${PROJECT_VERSION} -DOUTPUT_DIR=${PROJECT_SOURCE_DIR}/dist
+            -P ${CMAKE_CURRENT_LIST_DIR}/SourceTarball.cmake
+        VERBATIM)
+endif()
+
 # tarvosil_install_binaries(<install() arguments>): installs programs or
 # libraries (TARGETS, IMPORTED_RUNTIME_ARTIFACTS, or CODE that copies them)
 # into both components.
@@ -47,6 +58,7 @@ function(tarvosil_package)
     set(CPACK_COMPONENTS_ALL program symbols)
     # Read for each generator: which component goes into which package.
     set(CPACK_TARVOSIL_BUILD_DIR ${CMAKE_BINARY_DIR})
+    set(CPACK_TARVOSIL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
     set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/CPackPerGenerator.cmake)
     # CPack's archives and the Debian package take every time they hold
     # from SOURCE_DATE_EPOCH; the installer holds none.

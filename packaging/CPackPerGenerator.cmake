@@ -3,6 +3,13 @@
 # the component "symbols" a zip of its own, named like the package it
 # belongs to with "-debug".
 
+# Every time CPack writes comes from SOURCE_DATE_EPOCH; in a tree unpacked
+# from the source tarball, its file of that name says it, so the packages
+# have the same bytes wherever the tarball is built.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND EXISTS "${CPACK_TARVOSIL_SOURCE_DIR}/SOURCE_DATE_EPOCH")
+    file(STRINGS "${CPACK_TARVOSIL_SOURCE_DIR}/SOURCE_DATE_EPOCH" epoch LIMIT_COUNT 1)
+    set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+endif()
 if(CPACK_GENERATOR STREQUAL "ZIP")
     set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
     set(CPACK_ARCHIVE_PROGRAM_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})

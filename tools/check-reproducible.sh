@@ -1,38 +1,39 @@
 #!/usr/bin/env bash
 # tools/check-reproducible.sh [--all]
-# Shows that a release has the same bytes wherever and whenever it is made:
-# makes the release here (tools/release.sh), unpacks its source tarball in a
-# folder elsewhere, makes the release again there, from the tarball without
-# git, and compares every file with the first; where one differs,
-# diffoscope tells how. Without --all, the tarball and the Debian packages
-# only (the part the test command runs); with it, the Windows artifacts too.
+# Makes the release (built from its tarball, elsewhere), packs the test
+# suite's own build (preset "test"; with --all, "windows" too) with the
+# commit's time, and compares the packages byte for byte: the same bytes
+# show that a package does not depend on where it is built, and that the
+# program the suites test is the one that ships. diffoscope tells how a
+# file differs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=(--linux-only)
-case ${1:-} in
-"") ;;
---all) mode=() ;;
-*)
-    echo "usage: tools/check-reproducible.sh [--all]" >&2
-    exit 2
-    ;;
-esac
+builds=(build-test)
+[[ ${1:-} == --all ]] && mode=() && builds+=(build-windows)
 
 tools/release.sh "${mode[@]}"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarvosil2-rebuilt.XXXXXX")
+cmake --preset test > /dev/null
+cmake --build --preset test
+if [[ ${1:-} == --all ]]; then
+    source tools/windows/prepare.sh
+    cmake --preset windows --fresh > /dev/null
+    cmake --build --preset windows
+fi
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarvosil2-check.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-tar -xf dist/*.tar.xz -C "$scratch"
-rebuilt=$(echo "$scratch"/*/)
-"$rebuilt/tools/release.sh" "${mode[@]}"
+for build in "${builds[@]}"; do
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) cpack --config "$build/CPackConfig.cmake" -B "$scratch" > /dev/null
+done
 
 differ=0
-for file in dist/*; do
+for file in "$scratch"/*.*; do
     name=$(basename "$file")
-    if cmp -s "$file" "$rebuilt/dist/$name"; then
+    if cmp -s "$file" "dist/$name"; then
         echo "check-reproducible: $name: the same bytes"
     else
-        echo "check-reproducible: $name DIFFERS between $PWD and $rebuilt"
-        diffoscope --no-progress "$file" "$rebuilt/dist/$name" | head -n 200 || true
+        echo "check-reproducible: $name DIFFERS between the release and the tested build"
+        diffoscope --no-progress "dist/$name" "$file" | head -n 200 || true
         differ=1
     fi
 done
