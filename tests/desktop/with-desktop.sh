@@ -11,9 +11,7 @@ if [[ ${1:-} == --window-manager ]]; then
     shift
 fi
 
-tools=(Xvfb xprop)
-$manager && tools+=(openbox)
-for tool in "${tools[@]}"; do
+for tool in Xvfb xprop $($manager && echo openbox); do
     command -v "$tool" >/dev/null || { echo "with-desktop: $tool is not installed" >&2; exit 1; }
 done
 
@@ -28,13 +26,9 @@ trap cleanup EXIT
 
 # Whether Xvfb still runs, or how it ended, and what it said.
 xvfb_report() {
-    if kill -0 "$xvfb" 2>/dev/null; then
-        echo "with-desktop: Xvfb is still running; its log ($scratch/xvfb.log):" >&2
-    else
-        local status=0
-        wait "$xvfb" || status=$?
-        echo "with-desktop: Xvfb exited with status $status; its log ($scratch/xvfb.log):" >&2
-    fi
+    local status=running
+    kill -0 "$xvfb" 2>/dev/null || { status=0; wait "$xvfb" || status=$?; }
+    echo "with-desktop: Xvfb ($status); its log:" >&2
     cat "$scratch/xvfb.log" >&2
 }
 
