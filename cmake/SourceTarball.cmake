@@ -7,8 +7,11 @@
 execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} log -1 --format=%ct
     OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 file(MAKE_DIRECTORY ${OUTPUT_DIR})
-execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} -c "tar.tar.xz.command=xz -T1 -9 -c"
-        archive --format=tar.xz --prefix=${NAME}/ "--add-virtual-file=SOURCE_DATE_EPOCH:${epoch}\n"
-        -o ${OUTPUT_DIR}/${NAME}.tar.xz HEAD
+set(epoch_file ${OUTPUT_DIR}/${NAME}.tmp/SOURCE_DATE_EPOCH)
+file(WRITE ${epoch_file} "${epoch}\n")
+# Modes as a checkout gets them with the usual umask, not git's 002.
+execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} -c "tar.tar.xz.command=xz -T1 -9 -c" -c tar.umask=022
+        archive --format=tar.xz --prefix=${NAME}/ --add-file=${epoch_file} -o ${OUTPUT_DIR}/${NAME}.tar.xz HEAD
     COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE_RECURSE ${OUTPUT_DIR}/${NAME}.tmp)
 message(STATUS "Source tarball: ${OUTPUT_DIR}/${NAME}.tar.xz")
