@@ -6,8 +6,12 @@
 // mkgazetteer import-istat [--dry-run] [--replaces NEW=OLD,OLD]... ISTAT_FILE GAZETTEER_DIR
 // Refreshes the CSVs from ISTAT's list of comuni (see IstatImport.h).
 //
+// mkgazetteer former-comuni [--dry-run] GAZETTEER_DIR
+// Derives comuni_cessati.csv from the sources kept there (see FormerComuniUpdate.h).
+//
 // Exit status 0 on success, 1 when the data stop it, 2 for words it does not take.
 #include "gazetteer/mkgazetteer/CommandLine.h"
+#include "gazetteer/mkgazetteer/FormerComuniUpdate.h"
 #include "gazetteer/mkgazetteer/GazetteerWriter.h"
 #include "gazetteer/mkgazetteer/GeneratorError.h"
 #include "gazetteer/mkgazetteer/IstatImport.h"
@@ -63,6 +67,9 @@ int main(int argc, char* argv[])
             break;
         case mkgazetteer::CommandLine::Command::ImportIstat:
             print(mkgazetteer::runIstatImport(line.import));
+            break;
+        case mkgazetteer::CommandLine::Command::FormerComuni:
+            print(mkgazetteer::runFormerComuni(line.import.gazetteerDirectory, line.import.dryRun));
             break;
         }
         return 0;

@@ -97,7 +97,7 @@ private slots:
     void sameSourcesGiveSameBytes();
     void refusesWrongArguments_data();
     void refusesWrongArguments();
-    void helpNamesBothForms();
+    void helpNamesEveryForm();
 };
 
 void tst_MkGazetteer::writesTheTables_data()
@@ -334,7 +334,11 @@ void tst_MkGazetteer::refusesWrongArguments_data()
     QTest::newRow("misspelt option after the files")
         << QStringList{"SOURCES", "OUTPUT", "--dryrun"} << "Unknown option 'dryrun'";
     QTest::newRow("import option without import-istat")
-        << QStringList{"--dry-run", "SOURCES", "OUTPUT"} << "--dry-run and --replaces go with import-istat";
+        << QStringList{"--dry-run", "SOURCES", "OUTPUT"} << "--dry-run goes with import-istat or former-comuni";
+    QTest::newRow("replacement without import-istat")
+        << QStringList{"former-comuni", "--replaces", "A=B", "SOURCES"} << "--replaces goes with import-istat";
+    QTest::newRow("former comuni of two directories")
+        << QStringList{"former-comuni", "SOURCES", "OUTPUT"} << "one argument needed after former-comuni, 2 given";
 }
 
 void tst_MkGazetteer::refusesWrongArguments()
@@ -356,11 +360,12 @@ void tst_MkGazetteer::refusesWrongArguments()
     QVERIFY(!QFile::exists(output));
 }
 
-void tst_MkGazetteer::helpNamesBothForms()
+void tst_MkGazetteer::helpNamesEveryForm()
 {
     const RunResult run = runGenerator({QStringLiteral("--help")});
     QCOMPARE(run.exitCode, 0);
-    for (const char* text : {"<directory of the CSVs> <output file>", "import-istat", "--dry-run", "--replaces"})
+    for (const char* text :
+         {"<directory of the CSVs> <output file>", "import-istat", "former-comuni", "--dry-run", "--replaces"})
         QVERIFY2(run.output.contains(QLatin1String(text)), qPrintable(run.output));
 }
 
