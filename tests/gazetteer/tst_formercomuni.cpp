@@ -7,9 +7,14 @@
 #include "gazetteer/mkgazetteer/FormerComuni.h"
 #include "gazetteer/mkgazetteer/FormerComuniUpdate.h"
 #include "gazetteer/mkgazetteer/GeneratorError.h"
+#include "gazetteer/mkgazetteer/IstatImport.h"
 #include "gazetteer/mkgazetteer/PlaceNames.h"
 #include "gazetteer/mkgazetteer/SoppressiList.h"
+#include "tests/gazetteer/IstatFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using mkgazetteer::ComuneRow;
@@ -165,6 +170,8 @@ private slots:
     void spellsNames();
     void refusesBrokenSources_data();
     void refusesBrokenSources();
+    void importRefreshesTheFormerComuni_data();
+    void importRefreshesTheFormerComuni();
     void committedFileIsWhatTheSourcesGive();
 
 private:
@@ -315,6 +322,64 @@ void tst_FormerComuni::refusesBrokenSources()
     } catch (const GeneratorError& error) {
         QCOMPARE(error.line(), line);
         QVERIFY2(error.problem().contains(problem), qPrintable(error.message()));
+    }
+}
+
+// The one import command brings the former comuni along with the comuni:
+// Castegnero and Nanto give way to Castegnero Nanto, whose new number the
+// former names must name; a dry run writes neither.
+void tst_FormerComuni::importRefreshesTheFormerComuni_data()
+{
+    QTest::addColumn<bool>("dryRun");
+    QTest::newRow("import") << false;
+    QTest::newRow("dry run") << true;
+}
+
+void tst_FormerComuni::importRefreshesTheFormerComuni()
+{
+    QFETCH(bool, dryRun);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir gazetteer(dir.path());
+    QVERIFY(gazetteertest::writeGazetteer(
+        dir.path(), {QStringLiteral("3100,024027,Castegnero,Vicenza,VI,05,36020,36020,0444,050508,0,C056"),
+                     QStringLiteral("3101,024071,Nanto,Vicenza,VI,05,36024,36024,0444,050508,0,F838"),
+                     QStringLiteral("3133,024128,Sovizzo,Vicenza,VI,05,36050,36050,0444,050508,0,M436")}));
+    QVERIFY(gazetteer.mkpath(QStringLiteral("anpr")) && gazetteer.mkpath(QStringLiteral("istat")));
+    QVERIFY(gazetteertest::writeBytes(gazetteer.filePath(QStringLiteral("anpr/ANPR_archivio_comuni.csv")), archive()));
+    QVERIFY(gazetteertest::writeBytes(gazetteer.filePath(QStringLiteral("istat/Elenco-comuni-soppressi.csv")),
+                                      soppressiList()));
+    const QString istatFile = dir.filePath(QStringLiteral("Elenco-comuni-italiani.csv"));
+    QVERIFY(gazetteertest::writeBytes(
+        istatFile, gazetteertest::istatFile({{"024128", "Sovizzo", "Vicenza", "VI", "05", "0", "M436"},
+                                             {"024129", "Castegnero Nanto", "Vicenza", "VI", "05", "0", "M439"}})));
+    const QString cessati = gazetteer.filePath(QStringLiteral("comuni_cessati.csv"));
+
+    QString report;
+    try {
+        report = mkgazetteer::runIstatImport(
+            {.istatFile = istatFile, .gazetteerDirectory = dir.path(), .dryRun = dryRun, .replacements = {}});
+    } catch (const GeneratorError& error) {
+        QFAIL(qPrintable(error.message()));
+    }
+    QVERIFY2(report.contains(QStringLiteral("Former comuni (comuni_cessati.csv): ")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("Castegnero (VI) [ISTAT 024027, cadastral C056] -> 3134 Castegnero Nanto")),
+             qPrintable(report));
+    if (dryRun) {
+        QVERIFY(!QFile::exists(cessati));
+        QVERIFY(gazetteertest::readBytes(gazetteer.filePath(QStringLiteral("comuni.csv"))).contains("Nanto,Vicenza"));
+        return;
+    }
+    const QByteArray written = gazetteertest::readBytes(cessati);
+    QVERIFY2(written.contains("\nCastegnero,VI,024027,C056,,3134,0\n"), written.constData());
+    QVERIFY2(written.contains("\nGambugliano,VI,024044,D902,2024-01-22,3133,0\n"), written.constData());
+    // Derived alone, against the comuni just written: the same file.
+    try {
+        const QString again = mkgazetteer::runFormerComuni(dir.path(), false);
+        QVERIFY2(again.contains(QStringLiteral("Nothing to write")), qPrintable(again));
+    } catch (const GeneratorError& error) {
+        QFAIL(qPrintable(error.message()));
     }
 }
 
