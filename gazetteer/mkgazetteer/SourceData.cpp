@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <utility>
 
 namespace mkgazetteer {
 
@@ -110,6 +112,8 @@ public:
     }
 
     QString where() const { return QStringLiteral("%1:%2").arg(m_table.fileName()).arg(m_record.line); }
+    const QString& file() const { return m_table.fileName(); }
+    int line() const { return m_record.line; }
 
     [[noreturn]] void fail(const QString& problem) const
     {
@@ -152,13 +156,16 @@ class UniqueCodes {
 public:
     void take(const Row& row, const QString& column, const QString& code)
     {
-        const auto [it, inserted] = m_seen.try_emplace(code, row.where());
+        // Where a code was first seen is written out only when it comes again.
+        const auto [it, inserted] = m_seen.try_emplace(code, row.file(), row.line());
         if (!inserted)
-            row.fail(QStringLiteral("%1 %2 is used twice (already at %3)").arg(column, code, it->second));
+            row.fail(QStringLiteral("%1 %2 is used twice (already at %3:%4)")
+                         .arg(column, code, it->second.first)
+                         .arg(it->second.second));
     }
 
 private:
-    std::map<QString, QString> m_seen;
+    std::unordered_map<QString, std::pair<QString, int>> m_seen;
 };
 
 std::vector<Regione> readRegioni(const QString& directory)
