@@ -98,8 +98,8 @@ public:
         }
 
         for (auto& [key, place] : m_places) {
-            std::sort(place.records.begin(), place.records.end(),
-                      [](const AnprRecord* a, const AnprRecord* b) { return a->from < b->from; });
+            std::stable_sort(place.records.begin(), place.records.end(),
+                             [](const AnprRecord* a, const AnprRecord* b) { return a->from < b->from; });
             if (const auto it = m_today.find(key); it != m_today.end())
                 place.today = it->second;
             for (std::size_t i = 0; i < place.records.size(); ++i) {
