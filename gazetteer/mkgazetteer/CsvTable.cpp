@@ -121,8 +121,10 @@ CsvTable CsvTable::parse(QByteArrayView bytes, const QString& fileName, char del
         throw GeneratorError(fileName, 1, QStringLiteral("file is empty: no header row"));
 
     table.m_header = parser.record().fields;
+    // ISTAT's files end their header with columns that have no name: those
+    // cannot be asked for, so only a name given twice is a fault.
     for (qsizetype i = 0; i < table.m_header.size(); ++i) {
-        if (table.m_header.indexOf(table.m_header[i]) != i)
+        if (!table.m_header[i].isEmpty() && table.m_header.indexOf(table.m_header[i]) != i)
             throw GeneratorError(fileName, 1,
                                  QStringLiteral("column \"%1\" appears twice in the header").arg(table.m_header[i]));
     }
@@ -154,6 +156,29 @@ QByteArray CsvTable::readFile(const QString& path)
 CsvTable CsvTable::read(const QString& path)
 {
     return parse(readFile(path), path);
+}
+
+namespace {
+
+QByteArray csvField(const QString& value)
+{
+    QByteArray bytes = value.toUtf8();
+    if (!bytes.contains(',') && !bytes.contains('"') && !bytes.contains('\n') && !bytes.contains('\r'))
+        return bytes;
+    bytes.replace("\"", "\"\"");
+    return '"' + bytes + '"';
+}
+
+} // namespace
+
+void CsvTable::appendRecord(QByteArray& out, const QStringList& fields)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            out.append(',');
+        out.append(csvField(fields[i]));
+    }
+    out.append('\n');
 }
 
 qsizetype CsvTable::column(const QString& name) const

@@ -32,6 +32,10 @@ public:
     // The records after the header.
     const std::vector<CsvRecord>& records() const noexcept { return m_records; }
 
+    // Appends one record as the gazetteer's CSVs are kept: comma-separated,
+    // LF line end, quotes only where a value needs them.
+    static void appendRecord(QByteArray& out, const QStringList& fields);
+
     // Position of the named column; a missing column is an error at the header's line.
     qsizetype column(const QString& name) const;
 

@@ -65,25 +65,6 @@ std::vector<ComuneRow> readComuneRows(const QString& path, IdentifierRegister& i
     return rows;
 }
 
-QByteArray csvField(const QString& value)
-{
-    QByteArray bytes = value.toUtf8();
-    if (!bytes.contains(',') && !bytes.contains('"') && !bytes.contains('\n') && !bytes.contains('\r'))
-        return bytes;
-    bytes.replace("\"", "\"\"");
-    return '"' + bytes + '"';
-}
-
-void appendRecord(QByteArray& out, const QStringList& fields)
-{
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            out.append(',');
-        out.append(csvField(fields[i]));
-    }
-    out.append('\n');
-}
-
 } // namespace
 
 EditableGazetteer readEditableGazetteer(const QString& directory)
@@ -115,10 +96,10 @@ EditableGazetteer readEditableGazetteer(const QString& directory)
 QByteArray formatComuni(const std::vector<ComuneRow>& rows)
 {
     QByteArray out;
-    appendRecord(out, kComuniColumns);
+    CsvTable::appendRecord(out, kComuniColumns);
     for (const ComuneRow& r : rows) {
-        appendRecord(out, {QString::number(r.id), r.istat, r.nome, r.provincia, r.sigla, r.codiceRegione, r.cap,
-                           r.capTutti, r.prefisso, r.codiceAsl, r.capoluogo, r.codiceCatastale});
+        CsvTable::appendRecord(out, {QString::number(r.id), r.istat, r.nome, r.provincia, r.sigla, r.codiceRegione,
+                                     r.cap, r.capTutti, r.prefisso, r.codiceAsl, r.capoluogo, r.codiceCatastale});
     }
     return out;
 }
@@ -126,9 +107,9 @@ QByteArray formatComuni(const std::vector<ComuneRow>& rows)
 QByteArray formatRegioni(const std::map<QString, QString>& regioni)
 {
     QByteArray out;
-    appendRecord(out, {QStringLiteral("codice_regione"), QStringLiteral("nome")});
+    CsvTable::appendRecord(out, {QStringLiteral("codice_regione"), QStringLiteral("nome")});
     for (const auto& [code, name] : regioni)
-        appendRecord(out, {code, name});
+        CsvTable::appendRecord(out, {code, name});
     return out;
 }
 

@@ -22,7 +22,13 @@ constexpr const char* kSchema
       " idComuni INTEGER PRIMARY KEY, ComuneoStato TEXT, provinciaostato TEXT, taragoiso2 TEXT, codicecap TEXT,"
       " prefisso TEXT, codiceASL TEXT, capoluogo INTEGER, codiceregione INTEGER, iso3 TEXT);"
       "CREATE TABLE tab_regioni (CodiceRegione INTEGER PRIMARY KEY, nomeregione TEXT);"
-      "CREATE TABLE tab_cap (idComuni INTEGER NOT NULL, codicecap TEXT NOT NULL);";
+      "CREATE TABLE tab_cap (idComuni INTEGER NOT NULL, codicecap TEXT NOT NULL);"
+      "CREATE TABLE tab_codici (idComuni INTEGER NOT NULL, codice TEXT NOT NULL);";
+
+// Only from comuni_cessati.csv: the program does without it.
+constexpr const char* kCessatiSchema
+    = "CREATE TABLE tab_cessati (nome TEXT NOT NULL, sigla TEXT, codiceistat TEXT, codicecatastale TEXT, dal TEXT,"
+      " idComuni INTEGER, rinominato INTEGER NOT NULL);";
 
 // Built after the rows are in, so each index is written once, in order. The
 // expressions are those of the program's equality searches, word for word:
@@ -30,13 +36,22 @@ constexpr const char* kSchema
 constexpr const char* kIndexes = "CREATE INDEX tab_comuni_ComuneoStato ON tab_comuni (fold_case(ComuneoStato));"
                                  "CREATE INDEX tab_comuni_codicecap ON tab_comuni (fold_case(codicecap));"
                                  "CREATE INDEX tab_comuni_prefisso ON tab_comuni (fold_case(prefisso));"
-                                 "CREATE INDEX tab_cap_codicecap ON tab_cap (fold_case(codicecap));";
+                                 "CREATE INDEX tab_cap_codicecap ON tab_cap (fold_case(codicecap));"
+                                 "CREATE INDEX tab_codici_codice ON tab_codici (fold_case(codice));";
+constexpr const char* kCessatiIndexes
+    = "CREATE INDEX tab_cessati_nome ON tab_cessati (fold_case(nome));"
+      "CREATE INDEX tab_cessati_codicecatastale ON tab_cessati (fold_case(codicecatastale));"
+      "CREATE INDEX tab_cessati_codiceistat ON tab_cessati (fold_case(codiceistat));";
 
 constexpr const char* kInsertComune
     = "INSERT INTO tab_comuni (idComuni, ComuneoStato, provinciaostato, taragoiso2, codicecap, prefisso, codiceASL,"
       " capoluogo, codiceregione, iso3) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
 constexpr const char* kInsertRegione = "INSERT INTO tab_regioni (CodiceRegione, nomeregione) VALUES (?1, ?2)";
 constexpr const char* kInsertCap = "INSERT INTO tab_cap (idComuni, codicecap) VALUES (?1, ?2)";
+constexpr const char* kInsertCodice = "INSERT INTO tab_codici (idComuni, codice) VALUES (?1, ?2)";
+constexpr const char* kInsertCessato
+    = "INSERT INTO tab_cessati (nome, sigla, codiceistat, codicecatastale, dal, idComuni, rinominato)"
+      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
 
 // The value of capoluogo that makes a row a foreign state.
 constexpr std::int64_t kStateMark = 2;
@@ -74,6 +89,12 @@ TabComuniRow rowOf(const Stato& stato)
             FieldValue(kStateMark),
             FieldValue(),
             FieldValue(stato.iso3)};
+}
+
+// An empty text is a value unknown.
+FieldValue textOrNull(const QString& text)
+{
+    return text.isEmpty() ? FieldValue() : FieldValue(text);
 }
 
 // Builds the database in memory; `path` names the output in error messages.
@@ -146,6 +167,21 @@ private:
     std::unique_ptr<sqlite3, dao::ConnectionCloser> m_connection;
 };
 
+// One row per comune of today that took the name over, or one without.
+void insertCessato(Writer& writer, sqlite3_stmt* statement, const Cessato& cessato)
+{
+    const auto row = [&](FieldValue id) {
+        writer.insert(statement,
+                      std::array{FieldValue(cessato.nome), textOrNull(cessato.sigla), textOrNull(cessato.istat),
+                                 textOrNull(cessato.codiceCatastale), textOrNull(cessato.dal), std::move(id),
+                                 FieldValue(std::int64_t{cessato.rinominato})});
+    };
+    if (cessato.successori.empty())
+        row(FieldValue());
+    for (const std::int64_t id : cessato.successori)
+        row(FieldValue(id));
+}
+
 void writeTables(Writer& writer, const SourceData& data)
 {
     // Before the first table: the page size is fixed when the first page is written.
@@ -157,22 +193,38 @@ void writeTables(Writer& writer, const SourceData& data)
                     .constData());
     writer.exec("BEGIN");
     writer.exec(kSchema);
+    if (data.cessati)
+        writer.exec(kCessatiSchema);
     {
         const dao::StatementHandle comune = writer.prepare(kInsertComune);
         const dao::StatementHandle cap = writer.prepare(kInsertCap);
+        const dao::StatementHandle codice = writer.prepare(kInsertCodice);
         for (const Comune& c : data.comuni) {
             writer.insert(comune.get(), rowOf(c));
             for (const QString& code : c.capTutti)
                 writer.insert(cap.get(), std::array{FieldValue(c.id), FieldValue(code)});
+            for (const QString& code : {c.codiceCatastale, c.istat})
+                writer.insert(codice.get(), std::array{FieldValue(c.id), FieldValue(code)});
         }
-        for (const Stato& s : data.stati)
+        for (const Stato& s : data.stati) {
             writer.insert(comune.get(), rowOf(s));
+            for (const QString& code : {s.codiceCatastale, s.istat})
+                writer.insert(codice.get(), std::array{FieldValue(s.id), FieldValue(code)});
+        }
 
         const dao::StatementHandle regione = writer.prepare(kInsertRegione);
         for (const Regione& r : data.regioni)
             writer.insert(regione.get(), std::array{FieldValue(r.codice), FieldValue(r.nome)});
+
+        if (data.cessati) {
+            const dao::StatementHandle cessato = writer.prepare(kInsertCessato);
+            for (const Cessato& c : *data.cessati)
+                insertCessato(writer, cessato.get(), c);
+        }
     }
     writer.exec(kIndexes);
+    if (data.cessati)
+        writer.exec(kCessatiIndexes);
     writer.exec("COMMIT");
 }
 

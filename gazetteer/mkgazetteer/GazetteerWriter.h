@@ -1,6 +1,7 @@
 // Writes the gazetteer file the program reads: tab_comuni (comuni and foreign
-// states in one table), tab_regioni and tab_cap, with the indexes its exact
-// searches use.
+// states in one table), tab_regioni, tab_cap, tab_codici (today's cadastral
+// and ISTAT codes) and, from comuni_cessati.csv, tab_cessati (former names and
+// codes), with the indexes its exact searches use.
 #pragma once
 
 #include "gazetteer/mkgazetteer/SourceData.h"

@@ -3,6 +3,8 @@
 #include "gazetteer/mkgazetteer/AtomicFiles.h"
 #include "gazetteer/mkgazetteer/ChangeReport.h"
 #include "gazetteer/mkgazetteer/EditableGazetteer.h"
+#include "gazetteer/mkgazetteer/FormerComuniReport.h"
+#include "gazetteer/mkgazetteer/FormerComuniUpdate.h"
 #include "gazetteer/mkgazetteer/GazetteerFiles.h"
 #include "gazetteer/mkgazetteer/GeneratorError.h"
 #include "gazetteer/mkgazetteer/ImportPlan.h"
@@ -44,6 +46,14 @@ QString runIstatImport(const IstatImportOptions& options)
     const QString soppressiPath = dir.filePath(kSoppressiFileName);
     if (!plan.soppressi.empty() || QFile::exists(soppressiPath))
         addIfChanged(files, soppressiPath, formatComuni(plan.soppressi));
+    // The former comuni follow the comuni about to be written, so that no
+    // successor names a comune that is gone and each one gone is a former one.
+    if (keepsFormerComuni(options.gazetteerDirectory)) {
+        const FormerComuniUpdate former = planFormerComuni(options.gazetteerDirectory, plan.comuni, plan.soppressi);
+        report += formerComuniReport(former, plan.comuni);
+        if (former.changed)
+            files.push_back({former.path, former.bytes});
+    }
 
     if (options.dryRun) {
         report += QStringLiteral("\nDry run: nothing written (%1 files would change).\n").arg(files.size());

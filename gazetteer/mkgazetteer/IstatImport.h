@@ -1,6 +1,8 @@
 // mkgazetteer import-istat [--dry-run] [--replaces NEW=OLD,OLD]... ISTAT_FILE GAZETTEER_DIR
 // Brings the gazetteer's CSVs up to date with ISTAT's list of comuni and
-// reports every change; a dry run reports and writes nothing.
+// reports every change; a dry run reports and writes nothing. Where the
+// directory keeps the sources of the former comuni, comuni_cessati.csv is
+// derived again against the new comuni and written with them.
 #pragma once
 
 #include "gazetteer/mkgazetteer/ReplacedComuni.h"

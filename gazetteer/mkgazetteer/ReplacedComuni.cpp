@@ -1,6 +1,7 @@
 #include "gazetteer/mkgazetteer/ReplacedComuni.h"
 
 #include "gazetteer/mkgazetteer/GeneratorError.h"
+#include "gazetteer/mkgazetteer/PlaceNames.h"
 
 #include <algorithm>
 #include <set>
@@ -10,46 +11,6 @@ namespace mkgazetteer {
 namespace {
 
 const QString kOption = QStringLiteral("--replaces");
-
-// Words that many names share and so say nothing about descent.
-const std::set<QString> kCommonWords
-    = {QStringLiteral("alta"),  QStringLiteral("alto"),      QStringLiteral("bassa"),    QStringLiteral("basso"),
-       QStringLiteral("borgo"), QStringLiteral("castel"),    QStringLiteral("castello"), QStringLiteral("della"),
-       QStringLiteral("delle"), QStringLiteral("dello"),     QStringLiteral("degli"),    QStringLiteral("inferiore"),
-       QStringLiteral("lago"),  QStringLiteral("mare"),      QStringLiteral("marina"),   QStringLiteral("monte"),
-       QStringLiteral("nuova"), QStringLiteral("nuovo"),     QStringLiteral("piano"),    QStringLiteral("ponte"),
-       QStringLiteral("porto"), QStringLiteral("santa"),     QStringLiteral("santo"),    QStringLiteral("sopra"),
-       QStringLiteral("sotto"), QStringLiteral("superiore"), QStringLiteral("terme"),    QStringLiteral("torre"),
-       QStringLiteral("valle"), QStringLiteral("villa")};
-
-std::set<QString> significantWords(const QString& name)
-{
-    std::set<QString> words;
-    QString word;
-    const auto flush = [&] {
-        if (word.size() >= 4 && !kCommonWords.contains(word))
-            words.insert(word);
-        word.clear();
-    };
-    for (const QChar c : name.toCaseFolded()) {
-        if (c.isLetter())
-            word.append(c);
-        else
-            flush();
-    }
-    flush();
-    return words;
-}
-
-bool shareAWord(const QString& a, const QString& b)
-{
-    const std::set<QString> wordsA = significantWords(a);
-    for (const QString& word : significantWords(b)) {
-        if (wordsA.contains(word))
-            return true;
-    }
-    return false;
-}
 
 // A comune named by its cadastral code, its ISTAT code or its name.
 template <typename Row, typename Codes>

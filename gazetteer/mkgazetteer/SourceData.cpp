@@ -4,11 +4,16 @@
 #include "gazetteer/mkgazetteer/GazetteerFiles.h"
 #include "gazetteer/mkgazetteer/GeneratorError.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <utility>
 
 namespace mkgazetteer {
 
@@ -31,11 +36,15 @@ const Format kRegionCode("[0-9]{1,2}", "1 or 2 decimal digits");
 const Format kCap("[0-9]{5}", "exactly 5 digits");
 const Format kPrefisso("0[0-9]+", "digits beginning with 0");
 const Format kAslCode("[0-9]{6}", "6 digits");
-const Format kCapoluogo("[01]", "0 or 1");
+const Format kZeroOrOne("[01]", "0 or 1");
 const Format kSigla("[A-Z]{2}", "two capital letters");
 const Format kIso2("[A-Z]{2}", "two capital letters");
 const Format kIso3("[A-Z]{3}", "three capital letters");
 const Format kStateCadastralCode("Z[0-9]{3}", "Z and three digits");
+const Format kCadastralCode("[A-Z][0-9]{3}", "a capital letter and three digits");
+const Format kComuneIstat("[0-9]{6}", "6 digits");
+const Format kStateIstat("[0-9]{3}", "3 digits");
+const Format kDate("[0-9]{4}-[0-9]{2}-[0-9]{2}", "a date yyyy-mm-dd");
 
 // One record of a table, read with the checks that every value gets.
 class Row {
@@ -75,6 +84,15 @@ public:
         return value;
     }
 
+    // Empty, or of the format.
+    QString optional(const QString& column, const Format& format) const
+    {
+        QString value = text(column);
+        if (!value.isEmpty())
+            check(column, value, format);
+        return value;
+    }
+
     void check(const QString& column, const QString& value, const Format& format) const
     {
         if (!format.expression.match(value).hasMatch())
@@ -94,6 +112,8 @@ public:
     }
 
     QString where() const { return QStringLiteral("%1:%2").arg(m_table.fileName()).arg(m_record.line); }
+    const QString& file() const { return m_table.fileName(); }
+    int line() const { return m_record.line; }
 
     [[noreturn]] void fail(const QString& problem) const
     {
@@ -129,6 +149,23 @@ public:
 
 private:
     std::map<std::int64_t, QString> m_seen;
+};
+
+// A code names one place: tab_codici finds it by the code alone.
+class UniqueCodes {
+public:
+    void take(const Row& row, const QString& column, const QString& code)
+    {
+        // Where a code was first seen is written out only when it comes again.
+        const auto [it, inserted] = m_seen.try_emplace(code, row.file(), row.line());
+        if (!inserted)
+            row.fail(QStringLiteral("%1 %2 is used twice (already at %3:%4)")
+                         .arg(column, code, it->second.first)
+                         .arg(it->second.second));
+    }
+
+private:
+    std::unordered_map<QString, std::pair<QString, int>> m_seen;
 };
 
 std::vector<Regione> readRegioni(const QString& directory)
@@ -173,14 +210,10 @@ QStringList readCapTutti(const Row& row)
     return caps;
 }
 
-std::vector<Comune> readComuni(const QString& directory, Identifiers& identifiers, const std::vector<Regione>& regioni,
-                               const std::set<QString>& aslCodes)
+std::vector<Comune> readComuni(const QString& directory, Identifiers& identifiers, UniqueCodes& codes,
+                               const std::vector<Regione>& regioni, const std::set<QString>& aslCodes)
 {
-    const CsvTable table
-        = readTable(directory, kComuniFileName,
-                    {comuniColumn::kId, comuniColumn::kNome, comuniColumn::kProvincia, comuniColumn::kSigla,
-                     comuniColumn::kCodiceRegione, comuniColumn::kCap, comuniColumn::kCapTutti, comuniColumn::kPrefisso,
-                     comuniColumn::kCodiceAsl, comuniColumn::kCapoluogo});
+    const CsvTable table = readTable(directory, kComuniFileName, kComuniColumns);
     std::set<std::int64_t> regionCodes;
     for (const Regione& regione : regioni)
         regionCodes.insert(regione.codice);
@@ -191,6 +224,10 @@ std::vector<Comune> readComuni(const QString& directory, Identifiers& identifier
         const Row row(table, record);
         Comune comune;
         comune.id = identifiers.take(row);
+        comune.istat = row.formatted(comuniColumn::kIstat, kComuneIstat);
+        codes.take(row, comuniColumn::kIstat, comune.istat);
+        comune.codiceCatastale = row.formatted(comuniColumn::kCodiceCatastale, kCadastralCode);
+        codes.take(row, comuniColumn::kCodiceCatastale, comune.codiceCatastale);
         comune.nome = row.required(comuniColumn::kNome);
         comune.provincia = row.required(comuniColumn::kProvincia);
         comune.sigla = row.formatted(comuniColumn::kSigla, kSigla);
@@ -208,18 +245,19 @@ std::vector<Comune> readComuni(const QString& directory, Identifiers& identifier
         comune.codiceAsl = row.formatted(comuniColumn::kCodiceAsl, kAslCode);
         if (!aslCodes.contains(comune.codiceAsl))
             row.fail(QStringLiteral("unknown ASL code \"%1\" (not in %2)").arg(comune.codiceAsl, kAslFileName));
-        comune.capoluogo = row.formatted(comuniColumn::kCapoluogo, kCapoluogo).toInt();
+        comune.capoluogo = row.formatted(comuniColumn::kCapoluogo, kZeroOrOne).toInt();
         comuni.push_back(std::move(comune));
     }
     return comuni;
 }
 
-std::vector<Stato> readStati(const QString& directory, Identifiers& identifiers)
+std::vector<Stato> readStati(const QString& directory, Identifiers& identifiers, UniqueCodes& codes)
 {
     const CsvTable table
         = readTable(directory, kStatiFileName,
                     {QStringLiteral("id"), QStringLiteral("nome"), QStringLiteral("area"), QStringLiteral("iso2"),
-                     QStringLiteral("iso3"), QStringLiteral("codice_catastale"), QStringLiteral("prefisso")});
+                     QStringLiteral("iso3"), QStringLiteral("codice_catastale"), QStringLiteral("istat"),
+                     QStringLiteral("prefisso")});
     std::vector<Stato> stati;
     stati.reserve(table.records().size());
     for (const CsvRecord& record : table.records()) {
@@ -231,10 +269,56 @@ std::vector<Stato> readStati(const QString& directory, Identifiers& identifiers)
         stato.iso2 = row.formatted(QStringLiteral("iso2"), kIso2);
         stato.iso3 = row.formatted(QStringLiteral("iso3"), kIso3);
         stato.codiceCatastale = row.formatted(QStringLiteral("codice_catastale"), kStateCadastralCode);
+        codes.take(row, QStringLiteral("codice_catastale"), stato.codiceCatastale);
+        stato.istat = row.formatted(QStringLiteral("istat"), kStateIstat);
+        codes.take(row, QStringLiteral("istat"), stato.istat);
         stato.prefisso = row.formatted(QStringLiteral("prefisso"), kPrefisso);
         stati.push_back(std::move(stato));
     }
     return stati;
+}
+
+std::vector<std::int64_t> readSuccessori(const Row& row, const std::set<std::int64_t>& comuni)
+{
+    std::vector<std::int64_t> ids;
+    for (const QString& text : row.text(cessatiColumn::kSuccessori).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        row.check(cessatiColumn::kSuccessori, text, kIdentifier);
+        const std::int64_t id = text.toLongLong();
+        if (!comuni.contains(id))
+            row.fail(QStringLiteral("successor %1 is no comune of %2").arg(text, kComuniFileName));
+        if (std::find(ids.begin(), ids.end(), id) != ids.end())
+            row.fail(QStringLiteral("successor %1 is named twice").arg(text));
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+std::vector<Cessato> readCessati(const QString& directory, const std::vector<Comune>& comuni)
+{
+    const CsvTable table = readTable(directory, kCessatiFileName, kCessatiColumns);
+    std::set<std::int64_t> ids;
+    for (const Comune& comune : comuni)
+        ids.insert(comune.id);
+    std::vector<Cessato> cessati;
+    cessati.reserve(table.records().size());
+    for (const CsvRecord& record : table.records()) {
+        const Row row(table, record);
+        Cessato cessato;
+        cessato.nome = row.required(cessatiColumn::kNome);
+        cessato.sigla = row.optional(cessatiColumn::kSigla, kSigla);
+        cessato.istat = row.optional(cessatiColumn::kIstat, kComuneIstat);
+        cessato.codiceCatastale = row.optional(cessatiColumn::kCodiceCatastale, kCadastralCode);
+        cessato.dal = row.optional(cessatiColumn::kDal, kDate);
+        if (!cessato.dal.isEmpty() && !QDate::fromString(cessato.dal, Qt::ISODate).isValid())
+            row.fail(QStringLiteral("dal \"%1\" is no day of the calendar").arg(cessato.dal));
+        cessato.successori = readSuccessori(row, ids);
+        cessato.rinominato = row.formatted(cessatiColumn::kRinominato, kZeroOrOne) == QLatin1String("1");
+        if (cessato.rinominato && cessato.successori.size() != 1)
+            row.fail(QStringLiteral("rinominato 1 needs one successor, the comune renamed, not %1")
+                         .arg(cessato.successori.size()));
+        cessati.push_back(std::move(cessato));
+    }
+    return cessati;
 }
 
 } // namespace
@@ -245,8 +329,11 @@ SourceData readSourceData(const QString& directory)
     data.regioni = readRegioni(directory);
     const std::set<QString> aslCodes = readAslCodes(directory);
     Identifiers identifiers;
-    data.comuni = readComuni(directory, identifiers, data.regioni, aslCodes);
-    data.stati = readStati(directory, identifiers);
+    UniqueCodes codes;
+    data.comuni = readComuni(directory, identifiers, codes, data.regioni, aslCodes);
+    data.stati = readStati(directory, identifiers, codes);
+    if (QFile::exists(QDir(directory).filePath(kCessatiFileName)))
+        data.cessati = readCessati(directory, data.comuni);
     return data;
 }
 

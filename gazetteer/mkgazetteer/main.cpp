@@ -1,13 +1,17 @@
 // mkgazetteer <directory of the CSVs> <output file>
-// Builds the gazetteer from comuni.csv, regioni.csv, stati.csv and
-// aziende_sanitarie.csv. Source data that break what the program relies on stop
+// Builds the gazetteer from comuni.csv, regioni.csv, stati.csv,
+// aziende_sanitarie.csv and, if there, comuni_cessati.csv. Source data that break what the program relies on stop
 // the build with the file, line and problem.
 //
 // mkgazetteer import-istat [--dry-run] [--replaces NEW=OLD,OLD]... ISTAT_FILE GAZETTEER_DIR
 // Refreshes the CSVs from ISTAT's list of comuni (see IstatImport.h).
 //
+// mkgazetteer former-comuni [--dry-run] GAZETTEER_DIR
+// Derives comuni_cessati.csv from the sources kept there (see FormerComuniUpdate.h).
+//
 // Exit status 0 on success, 1 when the data stop it, 2 for words it does not take.
 #include "gazetteer/mkgazetteer/CommandLine.h"
+#include "gazetteer/mkgazetteer/FormerComuniUpdate.h"
 #include "gazetteer/mkgazetteer/GazetteerWriter.h"
 #include "gazetteer/mkgazetteer/GeneratorError.h"
 #include "gazetteer/mkgazetteer/IstatImport.h"
@@ -39,12 +43,14 @@ void generate(const QString& directory, const QString& output)
     const auto caps
         = std::accumulate(data.comuni.begin(), data.comuni.end(), qsizetype{0},
                           [](qsizetype sum, const mkgazetteer::Comune& c) { return sum + c.capTutti.size(); });
-    report(stdout, QStringLiteral("%1: %2 comuni, %3 states, %4 regions, %5 CAPs")
+    report(stdout, QStringLiteral("%1: %2 comuni, %3 states, %4 regions, %5 CAPs, %6")
                        .arg(output)
                        .arg(data.comuni.size())
                        .arg(data.stati.size())
                        .arg(data.regioni.size())
-                       .arg(caps));
+                       .arg(caps)
+                       .arg(data.cessati ? QStringLiteral("%1 former names and codes").arg(data.cessati->size())
+                                         : QStringLiteral("no former comuni")));
 }
 
 } // namespace
@@ -63,6 +69,9 @@ int main(int argc, char* argv[])
             break;
         case mkgazetteer::CommandLine::Command::ImportIstat:
             print(mkgazetteer::runIstatImport(line.import));
+            break;
+        case mkgazetteer::CommandLine::Command::FormerComuni:
+            print(mkgazetteer::runFormerComuni(line.import.gazetteerDirectory, line.import.dryRun));
             break;
         }
         return 0;

@@ -49,6 +49,9 @@ void tst_CsvTable::readsRecords_data()
         << QList<QStringList>{{QStringLiteral("Agliè"), QStringLiteral("Trentino-Alto Adige/Südtirol")}}
         << QList<int>{2};
     QTest::newRow("header alone") << QByteArray("a,b\n") << ab << QList<QStringList>{} << QList<int>{};
+    QTest::newRow("unnamed columns at the end, as ISTAT writes them")
+        << QByteArray("a,b,,,\r\n1,2,,,\r\n") << QStringList{"a", "b", "", "", ""}
+        << QList<QStringList>{{"1", "2", "", "", ""}} << QList<int>{2};
 }
 
 void tst_CsvTable::readsRecords()

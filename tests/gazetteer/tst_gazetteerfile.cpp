@@ -35,6 +35,8 @@ private slots:
     void knownRows_data();
     void knownRows();
     void regionOfRoma();
+    void formerComuni_data();
+    void formerComuni();
     void fileIsWholeAndNotWal();
     void exactSearchesUseAnIndex_data();
     void exactSearchesUseAnIndex();
@@ -69,6 +71,11 @@ void tst_GazetteerFile::counts_data()
     QTest::newRow("comuni with no row in tab_cap") << QByteArray("SELECT count(*) FROM tab_comuni WHERE capoluogo < 2"
                                                                  " AND idComuni NOT IN (SELECT idComuni FROM tab_cap)")
                                                    << "0";
+    QTest::newRow("codes of comuni and states") << QByteArray("SELECT count(*) FROM tab_codici") << "16180";
+    QTest::newRow("former comuni taken over by no comune of today")
+        << QByteArray("SELECT count(*) FROM tab_cessati WHERE idComuni IS NOT NULL"
+                      " AND idComuni NOT IN (SELECT idComuni FROM tab_comuni WHERE capoluogo < 2)")
+        << "0";
     QTest::newRow("CAPs listed twice for one comune")
         << QByteArray("SELECT count(*) FROM (SELECT 1 FROM tab_cap GROUP BY idComuni, codicecap HAVING count(*) > 1)")
         << "0";
@@ -126,6 +133,45 @@ void tst_GazetteerFile::regionOfRoma()
     QCOMPARE(roma.size(), 1);
     const dao::FieldValue codiceregione(std::int64_t{roma.front().value(8).toLongLong()});
     QCOMPARE(m_reader->rows(queries::regione(codiceregione)), (QList<QStringList>{{"12", "'Lazio'"}}));
+}
+
+// From ANPR's and ISTAT's files through comuni_cessati.csv to the file the
+// program reads: the former comuni everybody knows.
+void tst_GazetteerFile::formerComuni_data()
+{
+    QTest::addColumn<QString>("text"); // a former name or code, as typed
+    QTest::addColumn<QStringList>("row"); // nome, ISTAT, cadastral, dal, today's comune, rinominato
+
+    const QStringList trivero{"'Trivero'", "'096070'", "'L436'", "'2019-01-01'", "'Valdilana'", "0"};
+    QTest::newRow("Trivero by name") << "trivero" << trivero;
+    QTest::newRow("Trivero by name in capitals") << "TRIVERO" << trivero;
+    QTest::newRow("Trivero by cadastral code") << "l436" << trivero;
+    QTest::newRow("Trivero by ISTAT code") << "096070" << trivero;
+    QTest::newRow("Mosso") << "Mosso"
+                           << QStringList{"'Mosso'", "'096084'", "'M304'", "'2019-01-01'", "'Valdilana'", "0"};
+    QTest::newRow("Abetone") << "abetone"
+                             << QStringList{"'Abetone'", "'047001'", "'A012'", "'2017-01-01'", "'Abetone Cutigliano'",
+                                            "0"};
+    QTest::newRow("Acqui, renamed") << "acqui" << QStringList{"'Acqui'",      "'006001'",      "'A052'",
+                                                              "'1956-05-24'", "'Acqui Terme'", "1"};
+    QTest::newRow("Gambugliano, after the archive")
+        << "gambugliano" << QStringList{"'Gambugliano'", "'024044'", "'D902'", "'2024-01-22'", "'Sovizzo'", "0"};
+}
+
+void tst_GazetteerFile::formerComuni()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, row);
+
+    const QList<QStringList> rows
+        = m_reader->rows("SELECT x.nome, x.codiceistat, x.codicecatastale, x.dal, c.ComuneoStato, x.rinominato"
+                         " FROM tab_cessati x LEFT JOIN tab_comuni c ON c.idComuni = x.idComuni"
+                         " WHERE fold_case(x.nome) = fold_case(?1) OR fold_case(x.codicecatastale) = fold_case(?1)"
+                         " OR fold_case(x.codiceistat) = fold_case(?1)",
+                         dao::FieldValue(text));
+    QVERIFY2(m_reader->error().isEmpty(), qPrintable(m_reader->error()));
+    QVERIFY2(rows.contains(row),
+             qPrintable(QStringLiteral("%1 rows, none is %2").arg(rows.size()).arg(row.join(u','))));
 }
 
 void tst_GazetteerFile::fileIsWholeAndNotWal()

@@ -19,6 +19,7 @@ const QString kComuni = QStringLiteral("comuni.csv");
 const QString kRegioni = QStringLiteral("regioni.csv");
 const QString kStati = QStringLiteral("stati.csv");
 const QString kAsl = QStringLiteral("aziende_sanitarie.csv");
+const QString kCessati = QStringLiteral("comuni_cessati.csv");
 
 // Lines: 1 header, 2 Airasca, 3 Roma, 4 the made-up comune that needs quoting.
 const QByteArray kGoodComuni
@@ -33,6 +34,13 @@ const QByteArray kGoodStati = "id,nome,area,iso2,iso3,codice_catastale,istat,pre
 const QByteArray kGoodAsl = "codice_asl,codice_regione_minsalute,codice_azienda,denominazione,n_comuni\n"
                             "010203,010,203,TO3,1\n"
                             "120201,120,201,ROMA 1,2\n";
+
+// Lines: 1 header, 2 absorbed, 3 split between two, 4 unresolved, 5 renamed.
+const QByteArray kGoodCessati = "nome,sigla,istat,codice_catastale,dal,successori,rinominato\n"
+                                "Airasca Vecchia,TO,001802,A110,1928-06-01,2,0\n"
+                                "Borgo Diviso,RM,058801,,1930-01-01,4718 7,0\n"
+                                "Perduto,PL,702709,B665,1977-04-04,,0\n"
+                                "Roma Antica,RM,058091,H501,,4718,1\n";
 
 struct RunResult {
     int exitCode = -1;
@@ -68,7 +76,11 @@ using Sources = std::map<QString, QByteArray>;
 
 Sources goodSources()
 {
-    return {{kComuni, kGoodComuni}, {kRegioni, kGoodRegioni}, {kStati, kGoodStati}, {kAsl, kGoodAsl}};
+    return {{kComuni, kGoodComuni},
+            {kRegioni, kGoodRegioni},
+            {kStati, kGoodStati},
+            {kAsl, kGoodAsl},
+            {kCessati, kGoodCessati}};
 }
 
 bool writeSources(const QDir& dir, const Sources& sources)
@@ -92,12 +104,13 @@ private slots:
     void refusesBrokenSources();
     void refusesMissingSourceFile_data();
     void refusesMissingSourceFile();
+    void buildsWithoutFormerComuni();
     void failureKeepsThePreviousOutput();
     void replacesThePreviousOutput();
     void sameSourcesGiveSameBytes();
     void refusesWrongArguments_data();
     void refusesWrongArguments();
-    void helpNamesBothForms();
+    void helpNamesEveryForm();
 };
 
 void tst_MkGazetteer::writesTheTables_data()
@@ -152,6 +165,33 @@ void tst_MkGazetteer::writesTheTables()
     QCOMPARE(reader.rows("SELECT * FROM tab_cap ORDER BY idComuni, codicecap"),
              (QList<QStringList>{
                  {"2", "'10060'"}, {"7", "'00010'"}, {"4718", "'00118'"}, {"4718", "'00119'"}, {"4718", "'00120'"}}));
+    // Each comune's and state's cadastral and ISTAT code.
+    QCOMPARE(reader.rows("SELECT * FROM tab_codici ORDER BY idComuni, codice"),
+             (QList<QStringList>{{"2", "'001002'"},
+                                 {"2", "'A109'"},
+                                 {"7", "'058999'"},
+                                 {"7", "'Z999'"},
+                                 {"4718", "'058091'"},
+                                 {"4718", "'H501'"},
+                                 {"9008", "'215'"},
+                                 {"9008", "'Z110'"},
+                                 {"9030", "'246'"},
+                                 {"9030", "'Z106'"}}));
+    // A row per successor, one without where none is known; unknown values NULL.
+    QCOMPARE(reader.rows("SELECT * FROM tab_cessati ORDER BY rowid"),
+             (QList<QStringList>{
+                 {"'Airasca Vecchia'", "'TO'", "'001802'", "'A110'", "'1928-06-01'", "2", "0"},
+                 {"'Borgo Diviso'", "'RM'", "'058801'", "NULL", "'1930-01-01'", "4718", "0"},
+                 {"'Borgo Diviso'", "'RM'", "'058801'", "NULL", "'1930-01-01'", "7", "0"},
+                 {"'Perduto'", "'PL'", "'702709'", "'B665'", "'1977-04-04'", "NULL", "0"},
+                 {"'Roma Antica'", "'RM'", "'058091'", "'H501'", "NULL", "4718", "1"},
+             }));
+    QCOMPARE(reader.rows("SELECT name FROM sqlite_schema WHERE type = 'index'"
+                         " AND tbl_name IN ('tab_cessati', 'tab_codici') ORDER BY name"),
+             (QList<QStringList>{{"'tab_cessati_codicecatastale'"},
+                                 {"'tab_cessati_codiceistat'"},
+                                 {"'tab_cessati_nome'"},
+                                 {"'tab_codici_codice'"}}));
     QCOMPARE(reader.rows("PRAGMA journal_mode"), QList<QStringList>{{"'delete'"}});
     QCOMPARE(reader.rows("PRAGMA integrity_check"), QList<QStringList>{{"'ok'"}});
     QVERIFY2(reader.error().isEmpty(), qPrintable(reader.error()));
@@ -220,6 +260,33 @@ void tst_MkGazetteer::refusesBrokenSources_data()
     QTest::newRow("state name in Latin-1")
         << kStati << QByteArray("Citt\xC3\xA0") << QByteArray("Citt\xE0") << 3 << "text is not valid UTF-8";
     QTest::newRow("empty regioni.csv") << kRegioni << QByteArray() << QByteArray() << 1 << "file is empty";
+    QTest::newRow("ISTAT code of five digits")
+        << kComuni << QByteArray(",058999,") << QByteArray(",58999,") << 4 << "istat \"58999\" is not 6 digits";
+    QTest::newRow("cadastral code used twice") << kComuni << QByteArray(",Z999") << QByteArray(",A109") << 4
+                                               << "codice_catastale A109 is used twice (already at";
+    QTest::newRow("state's ISTAT code of two digits")
+        << kStati << QByteArray(",215,") << QByteArray(",15,") << 2 << "istat \"15\" is not 3 digits";
+    QTest::newRow("former comune taken over by a state")
+        << kCessati << QByteArray(",2,0") << QByteArray(",9008,0") << 2 << "successor 9008 is no comune of comuni.csv";
+    QTest::newRow("former comune taken over by no comune of the list")
+        << kCessati << QByteArray("4718 7,") << QByteArray("4718 8,") << 3 << "successor 8 is no comune of comuni.csv";
+    QTest::newRow("former comune's successor named twice")
+        << kCessati << QByteArray("4718 7,") << QByteArray("7 7,") << 3 << "successor 7 is named twice";
+    QTest::newRow("former comune's day that is not")
+        << kCessati << QByteArray("1930-01-01") << QByteArray("1930-02-30") << 3 << "dal \"1930-02-30\" is no day";
+    QTest::newRow("former comune's day written the Italian way")
+        << kCessati << QByteArray("1928-06-01") << QByteArray("01/06/1928") << 2
+        << "dal \"01/06/1928\" is not a date yyyy-mm-dd";
+    QTest::newRow("former comune's cadastral code of three characters")
+        << kCessati << QByteArray("B665") << QByteArray("B66") << 4
+        << "codice_catastale \"B66\" is not a capital letter and three digits";
+    QTest::newRow("renamed comune with two successors")
+        << kCessati << QByteArray(",4718,1") << QByteArray(",4718 7,1") << 5 << "rinominato 1 needs one successor";
+    QTest::newRow("former comune without a name")
+        << kCessati << QByteArray("Perduto,") << QByteArray(",") << 4 << "missing value in column \"nome\"";
+    QTest::newRow("header of former comuni without successori")
+        << kCessati << QByteArray(",successori,") << QByteArray(",successore,") << 1
+        << "missing header column \"successori\"";
 }
 
 void tst_MkGazetteer::refusesBrokenSources()
@@ -273,6 +340,24 @@ void tst_MkGazetteer::refusesMissingSourceFile()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.output.contains(dir.filePath(file) + QStringLiteral(": cannot read")), qPrintable(run.output));
     QVERIFY(!QFile::exists(output));
+}
+
+// A gazetteer of one's own without former comuni builds as before, with its codes.
+void tst_MkGazetteer::buildsWithoutFormerComuni()
+{
+    Sources sources = goodSources();
+    sources.erase(kCessati);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeSources(QDir(dir.path()), sources));
+    const QString output = dir.filePath(QStringLiteral("comuni1.MDB"));
+
+    const RunResult run = runGenerator({dir.path(), output});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    SqliteReader reader(output);
+    QCOMPARE(reader.rows("SELECT count(*) FROM sqlite_schema WHERE name = 'tab_cessati'"), QList<QStringList>{{"0"}});
+    QCOMPARE(reader.rows("SELECT count(*) FROM tab_codici"), QList<QStringList>{{"10"}});
+    QVERIFY2(reader.error().isEmpty(), qPrintable(reader.error()));
 }
 
 void tst_MkGazetteer::failureKeepsThePreviousOutput()
@@ -334,7 +419,11 @@ void tst_MkGazetteer::refusesWrongArguments_data()
     QTest::newRow("misspelt option after the files")
         << QStringList{"SOURCES", "OUTPUT", "--dryrun"} << "Unknown option 'dryrun'";
     QTest::newRow("import option without import-istat")
-        << QStringList{"--dry-run", "SOURCES", "OUTPUT"} << "--dry-run and --replaces go with import-istat";
+        << QStringList{"--dry-run", "SOURCES", "OUTPUT"} << "--dry-run goes with import-istat or former-comuni";
+    QTest::newRow("replacement without import-istat")
+        << QStringList{"former-comuni", "--replaces", "A=B", "SOURCES"} << "--replaces goes with import-istat";
+    QTest::newRow("former comuni of two directories")
+        << QStringList{"former-comuni", "SOURCES", "OUTPUT"} << "one argument needed after former-comuni, 2 given";
 }
 
 void tst_MkGazetteer::refusesWrongArguments()
@@ -356,11 +445,12 @@ void tst_MkGazetteer::refusesWrongArguments()
     QVERIFY(!QFile::exists(output));
 }
 
-void tst_MkGazetteer::helpNamesBothForms()
+void tst_MkGazetteer::helpNamesEveryForm()
 {
     const RunResult run = runGenerator({QStringLiteral("--help")});
     QCOMPARE(run.exitCode, 0);
-    for (const char* text : {"<directory of the CSVs> <output file>", "import-istat", "--dry-run", "--replaces"})
+    for (const char* text :
+         {"<directory of the CSVs> <output file>", "import-istat", "former-comuni", "--dry-run", "--replaces"})
         QVERIFY2(run.output.contains(QLatin1String(text)), qPrintable(run.output));
 }
 
