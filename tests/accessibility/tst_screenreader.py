@@ -46,6 +46,15 @@ GREEN = "esito: risultati trovati"
 
 ROMA = ("Comune di Roma, Provincia di Roma (RM)  Regione: Lazio CAP: 00100 Prefisso telefonico: 06"
         "  - Codice ASL: 120201 <CAPOLUOGO> ")
+AVIGLIANA = ("Comune di Avigliana, Provincia di Torino (TO)  Regione: Piemonte CAP: 10051 Prefisso telefonico: 011"
+             "  - Codice ASL: 010203")
+FRANCIA = "Stato Francia  < Europa >  (FRA) Z110"
+
+
+def spoken(*lines):
+    """The notification's text: the lines without the blanks at their ends, one blank between them."""
+    return " ".join(line.strip() for line in lines)
+
 
 # Tab from the comune field while the detail line of Roma is shown. Entering
 # the prefix field clears the window, so the lamp and DETTAGLI drop out of the
@@ -67,16 +76,20 @@ TAB_CYCLE_AFTER_DETAILS = [
 ]
 
 # Each outcome of a search typed in the comune field and sent with Enter:
-# what the screen reader is told, the lamp that goes with it, and whether the
-# window clears itself two seconds later.
+# what the screen reader is told (the message without the blanks at its
+# ends), the lamp that goes with it, whether the window clears itself two
+# seconds later, and the way to the list said after the message.
 OUTCOMES = [
-    ("prompt", "", re.escape("Inserisci il comune!"), None, True),
-    ("not found", "zzzz", re.escape("Nessun comune trovato con comune = 'zzzz', riprova!"), RED, True),
+    ("prompt", "", re.escape("Inserisci il comune!"), None, True, None),
+    ("not found", "zzzz", re.escape("Nessun comune trovato con comune = 'zzzz', riprova!"), RED, True, None),
     ("refusal", "s*", re.escape("Non è permesso avere più di 300 risultati, la tua ricerca ne ha trovati ")
-     + r"\d+" + re.escape(", ritenta restringendo la ricerca inserendo più lettere! "), RED, False),
+     + r"\d+" + re.escape(", ritenta restringendo la ricerca inserendo più lettere!"), RED, False, None),
     ("summary", "bologna*", re.escape("2 COMUNI TROVATI con i parametri inseriti.  ...Seleziona qui sopra quello "
-                                      "che vuoi visualizzare e premi il pulsante 'DETTAGLI'. "), GREEN, False),
-    ("detail line", "roma", re.escape(ROMA), GREEN, False),
+                                      "che vuoi visualizzare e premi il pulsante 'DETTAGLI'."), GREEN, False, ROUTE),
+    ("capoluogo's detail line", "roma", re.escape(ROMA.strip()), GREEN, False, LIST_ROUTE),
+    # Its line ends in a digit, and the way to the list must not join it.
+    ("comune's detail line", "avigliana", re.escape(AVIGLIANA), GREEN, False, LIST_ROUTE),
+    ("state's detail line", "francia", re.escape(FRANCIA), GREEN, False, LIST_ROUTE),
 ]
 
 
@@ -218,14 +231,14 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertEqual(notification.name, "")
         lines = [notification.accessible.get_child_at_index(index)
                  for index in range(notification.accessible.get_child_count())]
-        self.assertEqual([line.get_role_name() for line in lines], ["label", "label"])
+        self.assertEqual([line.get_role_name() for line in lines], ["label"])
         self.assertEqual(self.frame.get_name(), "tarvosil 2")
 
     def test_2_focus_chain(self):
         """Tab goes the window's way, and every stop is named as the screen reader says it."""
         self.start_empty_in_comune()
         self.search("roma")
-        self.client.wait_for(lambda: self.said() == [ROMA, LIST_ROUTE], "the detail line")
+        self.client.wait_for(lambda: self.said() == [spoken(ROMA, LIST_ROUTE)], "the detail line")
         heard = []
         for _ in range(len(TAB_CYCLE_AFTER_DETAILS) + 2):
             heard.append(self.tab())
@@ -240,21 +253,25 @@ class ScreenReaderTest(unittest.TestCase):
         """Each outcome of a search reaches the screen reader while the focus
         stays in the field: a notification shown with the message as its line,
         which Orca speaks, brailles and keeps in its history, and the lamp's
-        description. A summary adds the way to the list."""
-        for name, typed, message, lamp, timed in OUTCOMES:
+        description. Found entries add the way to the list, one blank after the
+        message, whatever the message ends with."""
+        for name, typed, message, lamp, timed, route in OUTCOMES:
             with self.subTest(name):
                 self.start_empty_in_comune()
                 self.search(typed)
                 event = self.wait_for_notification("the notification of the " + name)
                 self.assertEqual(event.name, "", "the message is in the line, not in the notification's name")
-                self.assertRegex(event.lines[0], "^" + message + "$")
-                self.assertEqual(event.lines[1:], {"summary": [ROUTE], "detail line": [LIST_ROUTE]}.get(name, []))
+                # One blank, in speech and in braille, between the message and the way to the list.
+                self.assertRegex(event.lines[0], "^" + message + (" " + re.escape(route) if route else "") + "$")
+                self.assertEqual(len(event.lines), 1)
                 self.assertEqual(self.focused(), ("text", "Comune"), "the focus stays in the field")
                 shown = {node.name: node.description for node in self.tree()
                          if node.role == "image" and "showing" in node.states and node.name != "tarvosil 2"}
                 # On a slow machine the timed reset may come while the tree is read.
                 if self.said() == event.lines:
-                    self.assertEqual(shown, {lamp: event.lines[0]} if lamp else {})
+                    self.assertEqual(list(shown), [lamp] if lamp else [])
+                    if lamp:
+                        self.assertRegex(shown[lamp], "^" + message + " ?$")
                 if timed:
                     # The timed reset takes the message away again, and says so.
                     self.wait_for_notification("the notice of the timed reset", [WINDOW_CLEARED])
@@ -272,7 +289,7 @@ class ScreenReaderTest(unittest.TestCase):
 
         self.start_empty_in_comune()
         self.search("roma")
-        self.client.wait_for(lambda: self.said() == [ROMA, LIST_ROUTE], "the detail line")
+        self.client.wait_for(lambda: self.said() == [spoken(ROMA, LIST_ROUTE)], "the detail line")
         self.node("label", ROMA)
         self.assertEqual(self.tab(), ("image", GREEN))
         self.assertEqual(self.node("image", GREEN).description, ROMA)

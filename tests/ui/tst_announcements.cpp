@@ -25,6 +25,8 @@ namespace {
 // Each time the notification is shown, the lines it shows then; an empty
 // entry each time it is hidden.
 QList<QStringList> g_notifications;
+// Each time the notification is shown or hidden, what its static text says then.
+QStringList g_notificationTexts;
 
 // The report follows the change once the event loop has turned.
 void settle()
@@ -37,6 +39,9 @@ const QString kSummary = QStringLiteral("3 COMUNI TROVATI con i parametri inseri
                                         "vuoi visualizzare e premi il pulsante 'DETTAGLI'. ");
 const QString kRoma = QStringLiteral("Comune di Roma, Provincia di Roma (RM)  Regione: Lazio CAP: 00100 Prefisso "
                                      "telefonico: 06  - Codice ASL: 120201 <CAPOLUOGO> ");
+const QString kPomarance = QStringLiteral("Comune di Pomarance, Provincia di Pisa (PI)  Regione: Toscana CAP: 56045 "
+                                          "Prefisso telefonico: 0588  - Codice ASL: 090501");
+const QString kFrancia = QStringLiteral("Stato Francia  < Europa >  (FRA) Z110");
 const QString kNotFound = QStringLiteral("Nessun comune trovato con comune = 'zzzz', riprova!");
 
 // Records what it is told to announce, as UI Automation would be.
@@ -85,11 +90,14 @@ void AnnouncementsTest::init()
     QVERIFY2(m_window, qPrintable(error));
     auto* announcer = m_window->findChild<ui::MessageAnnouncer*>();
     QVERIFY(announcer);
-    connect(announcer, &ui::MessageAnnouncer::announced, m_window.get(),
-            [](const QStringList& lines) { g_notifications.append(lines); });
+    connect(announcer, &ui::MessageAnnouncer::announced, m_window.get(), [this](const QStringList& lines) {
+        g_notifications.append(lines);
+        g_notificationTexts.append(notification()->child(0)->text(QAccessible::Name));
+    });
     announcer->addChannel(std::make_unique<RecordingChannel>(&m_channelHeard));
     settle();
     g_notifications.clear();
+    g_notificationTexts.clear();
     m_channelHeard.clear();
 }
 
@@ -142,37 +150,54 @@ void AnnouncementsTest::messages_data()
 {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QStringList>("lines");
+    // What the notification's one static text says, which Orca speaks and brailles.
+    QTest::addColumn<QString>("text");
 
+    const QString route = QString::fromUtf8(ui::kResultListRoute);
+    const QString listRoute = QString::fromUtf8(ui::kResultListOnlyRoute);
     QTest::newRow("a summary, and the way to the list")
-        << "search pom*" << QStringList{kSummary, QString::fromUtf8(ui::kResultListRoute)};
-    // The single entry waits in the list too; DETTAGLI stays disabled.
-    QTest::newRow("a detail line, and the way to its list entry")
-        << "search roma" << QStringList{kRoma, QString::fromUtf8(ui::kResultListOnlyRoute)};
-    QTest::newRow("a not-found message") << "search zzzz" << QStringList{kNotFound};
-    QTest::newRow("the About text, as speech says it") << "About" << QStringList{ui::aboutSpokenText()};
+        << "search pom*" << QStringList{kSummary, route} << kSummary.trimmed() + u' ' + route;
+    // The single entry waits in the list too; DETTAGLI stays disabled. The
+    // blank that ends a capoluogo's line is not doubled.
+    QTest::newRow("a capoluogo's detail line, and the way to its list entry")
+        << "search roma" << QStringList{kRoma, listRoute} << kRoma.trimmed() + u' ' + listRoute;
+    // Its line ends in a digit: one blank keeps the way to the list apart.
+    QTest::newRow("a comune's detail line, and the way to its list entry")
+        << "search pomarance" << QStringList{kPomarance, listRoute}
+        << QStringLiteral("Comune di Pomarance, Provincia di Pisa (PI)  Regione: Toscana CAP: 56045 Prefisso "
+                          "telefonico: 0588  - Codice ASL: 090501 Freccia giù nel campo di ricerca apre l'elenco "
+                          "Risultati.");
+    QTest::newRow("a state's detail line, and the way to its list entry")
+        << "search francia" << QStringList{kFrancia, listRoute}
+        << QStringLiteral("Stato Francia  < Europa >  (FRA) Z110 Freccia giù nel campo di ricerca apre l'elenco "
+                          "Risultati.");
+    QTest::newRow("a not-found message") << "search zzzz" << QStringList{kNotFound} << kNotFound;
+    QTest::newRow("the About text, as speech says it")
+        << "About" << QStringList{ui::aboutSpokenText()} << ui::aboutSpokenText();
 }
 
 void AnnouncementsTest::messages()
 {
     QFETCH(QString, steps);
     QFETCH(QStringList, lines);
+    QFETCH(QString, text);
 
     run(steps);
     QVERIFY(!g_notifications.isEmpty());
     // The first showing; a not-found message is cleared again later.
     QCOMPARE(g_notifications.front(), lines);
 
-    // The lines are static texts; the notification has no name of its own,
-    // which Orca would take for a line and leave the line out of braille.
+    // One static text; the notification has no name of its own, which Orca
+    // would take for a line and leave the line out of braille.
     QAccessibleInterface* shown = notification();
     QCOMPARE(shown->role(), QAccessible::Notification);
     QCOMPARE(shown->text(QAccessible::Name), QString());
-    for (int index = 0; index < shown->childCount(); ++index) {
-        QAccessibleInterface* line = shown->child(index);
-        QCOMPARE(line->role(), QAccessible::StaticText);
-        QCOMPARE(line->parent()->object(), shown->object());
-        QCOMPARE(shown->indexOfChild(line), index);
-    }
+    QCOMPARE(shown->childCount(), 1);
+    QAccessibleInterface* line = shown->child(0);
+    QCOMPARE(line->role(), QAccessible::StaticText);
+    QCOMPARE(line->parent()->object(), shown->object());
+    QCOMPARE(shown->indexOfChild(line), 0);
+    QCOMPARE(g_notificationTexts.front(), text);
 }
 
 void AnnouncementsTest::notices_data()

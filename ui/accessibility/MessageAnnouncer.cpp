@@ -27,31 +27,32 @@ bool shownIn(const QWidget* widget, const QWidget* window)
 
 namespace ui {
 
+QString announcementText(const QStringList& lines)
+{
+    QStringList trimmed;
+    for (const QString& line : lines)
+        trimmed.append(line.trimmed());
+    return trimmed.join(QLatin1Char(' '));
+}
+
 MessageNotification::MessageNotification(QWidget* window, const QRect& area)
     : QWidget(window)
 {
     setObjectName(QStringLiteral("messageNotification"));
     setGeometry(area);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    const int half = area.height() / 2;
-    for (std::size_t index = 0; index < m_lines.size(); ++index) {
-        // The name, not the label's text, says the line: nothing is drawn,
-        // and an ampersand in a quoted input stays as typed.
-        m_lines[index] = new QLabel(this);
-        m_lines[index]->setGeometry(0, int(index) * half, area.width(), half);
-    }
+    // The name, not the label's text, says it: nothing is drawn, and an
+    // ampersand in a quoted input stays as typed.
+    m_text = new QLabel(this);
+    m_text->setGeometry(0, 0, area.width(), area.height());
     hide();
     lower();
 }
 
-void MessageNotification::present(const QStringList& lines)
+void MessageNotification::present(const QString& text)
 {
-    for (std::size_t index = 0; index < m_lines.size(); ++index) {
-        const bool used = qsizetype(index) < lines.size();
-        m_lines[index]->setAccessibleName(used ? lines.at(qsizetype(index)) : QString());
-        m_lines[index]->setVisible(used);
-    }
-    if (lines.isEmpty()) {
+    m_text->setAccessibleName(text);
+    if (text.isEmpty()) {
         hide();
     } else if (isHidden()) {
         show();
@@ -60,16 +61,6 @@ void MessageNotification::present(const QStringList& lines)
         QAccessibleEvent shownAgain(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shownAgain);
     }
-}
-
-QStringList MessageNotification::lines() const
-{
-    QStringList result;
-    for (const QLabel* line : m_lines) {
-        if (!line->isHidden())
-            result.append(line->accessibleName());
-    }
-    return result;
 }
 
 MessageAnnouncer::MessageAnnouncer(frmCAP_PREF& window)
@@ -176,7 +167,7 @@ void MessageAnnouncer::report()
             lines.append(route);
     }
     m_shown = !lines.isEmpty();
-    m_notification->present(lines);
+    m_notification->present(announcementText(lines));
     if (m_shown) {
         for (const auto& channel : m_channels)
             channel->announce(lines);
