@@ -77,9 +77,10 @@ public:
     void setVisible(bool visible) override;
 
 signals:
-    // The program is about to clear the window by itself: a field's first
-    // visit or the timed reset. The user's own "Azzera" is no such clearing.
-    void aboutToClear();
+    // The program is about to clear the window by itself: the first visit of
+    // `visitedField`, which has just taken the focus, or (null) the timed
+    // reset. The user's own "Azzera" is no such clearing.
+    void aboutToClear(QWidget* visitedField);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

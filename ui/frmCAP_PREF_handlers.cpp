@@ -72,7 +72,7 @@ bool frmCAP_PREF::eventFilter(QObject* watched, QEvent* event)
             = reason == Qt::PopupFocusReason || (reason == Qt::ActiveWindowFocusReason && m_deactivatedField == index);
         m_deactivatedField = 0;
         if (!back) {
-            emit aboutToClear();
+            emit aboutToClear(txtfields[index]);
             ui::guarded([&] { txtFields_GotFocus(index); });
         }
         break;

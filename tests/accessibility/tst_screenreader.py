@@ -101,6 +101,15 @@ LIST_SEARCHES = [
     ("prefix", "Prefisso", "0436", 3),
 ]
 
+# Ways back into an input field while the window shows something: what is
+# typed in the comune field first and whether it is searched, the keys from
+# there, the field they reach, and the notice of its clearing.
+RETURNS = [
+    ("to Comune after a detail line", "roma", True, ["Tab", "shift+Tab"], "Comune", WINDOW_CLEARED),
+    ("to Comune after typing alone", "abc", False, ["Tab", "shift+Tab"], "Comune", FIELD_CLEARED),
+    ("into CAP after a summary", "bologna*", True, ["shift+Tab"] * 3, "CAP", WINDOW_CLEARED),
+]
+
 
 class ScreenReaderTest(unittest.TestCase):
     executable = None
@@ -354,6 +363,35 @@ class ScreenReaderTest(unittest.TestCase):
             self.assertIsNotNone(name, f"no button named after {caption}: {names}")
             names.remove(name)
         self.assertEqual(names, [])
+
+    def test_7_return_to_a_field(self):
+        """Coming into a field whose visit clears the window, the screen reader
+        is told of the focus before any change of the field's text (Orca takes
+        a caret moving in a focused field for the focus arriving there, and
+        then names nothing), and the notice of the clearing follows."""
+        for name, typed, searched, keys, field, notice in RETURNS:
+            with self.subTest(name):
+                self.start_empty_in_comune()
+                if searched:
+                    self.search(typed)
+                    self.wait_for_notification("the outcome")
+                else:
+                    self.session.type(typed)
+                    self.client.wait_for(lambda: self.node("text", "Comune").text == typed, "the typed text")
+                for key in keys[:-1]:
+                    self.tab(key)
+                self.press(keys[-1])
+                shown = self.wait_for_notification("the notice", [notice])
+                events = self.log.events
+                focus = next(index for index, event in enumerate(events)
+                             if event.type == "object:state-changed:focused" and event.detail1 == 1)
+                self.assertEqual((events[focus].role, events[focus].name), ("text", field))
+                changes = [index for index, event in enumerate(events) if event.name == field
+                           and event.type.startswith(("object:text-changed", "object:text-caret-moved"))]
+                self.assertEqual([index for index in changes if index < focus], [],
+                                 "the field's text changed before its focus was told")
+                self.assertLess(focus, events.index(shown))
+                self.assertEqual(self.node("text", field).text, "")
 
 
 def main():

@@ -12,6 +12,7 @@
 #include "ui/accessibility/MessageAnnouncer.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -131,6 +132,10 @@ void AnnouncementsTest::run(const QString& steps)
             QTimer::singleShot(500, m_window.get(), [this, argument] {
                 testsupport::typeText(m_window->txtfields[1], argument.section(QLatin1Char(' '), 1));
             });
+        } else if (step == QLatin1String("Tab") || step == QLatin1String("Shift+Tab")) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            QTest::keyClick(focused, Qt::Key_Tab, step == QLatin1String("Tab") ? Qt::NoModifier : Qt::ShiftModifier);
         } else if (step == QLatin1String("visit CAP")) {
             testsupport::clickInto(m_window->txtfields[2]);
         } else if (step == QLatin1String("About")) {
@@ -216,6 +221,11 @@ void AnnouncementsTest::notices_data()
         << QString() << "later type abc;search zzzz" << QList<QStringList>{{kNotFound}, window};
     QTest::newRow("a field's first visit after a summary") << "search pom*"
                                                            << "visit CAP" << QList<QStringList>{window};
+    QTest::newRow("Shift+Tab back to the comune field after a detail line")
+        << "search roma;Tab"
+        << "Shift+Tab" << QList<QStringList>{window};
+    QTest::newRow("Shift+Tab back to the comune field after typing alone") << "type abc;Tab"
+                                                                           << "Shift+Tab" << QList<QStringList>{field};
     QTest::newRow("a field's first visit after typing alone") << "type abc"
                                                               << "visit CAP" << QList<QStringList>{field};
     QTest::newRow("a field's first visit with nothing to clear") << QString() << "visit CAP" << QList<QStringList>{};

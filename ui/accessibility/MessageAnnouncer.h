@@ -90,7 +90,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void windowClearing();
+    void windowClearing(QWidget* visitedField);
     void scheduleReport();
     void report();
     QString routeToResults() const;
