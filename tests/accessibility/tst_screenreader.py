@@ -12,6 +12,7 @@ Usage: tst_screenreader.py PATH/TO/tarvosil2
 import os
 import re
 import sys
+import time
 import unittest
 
 import desktop_session
@@ -392,6 +393,22 @@ class ScreenReaderTest(unittest.TestCase):
                                  "the field's text changed before its focus was told")
                 self.assertLess(focus, events.index(shown))
                 self.assertEqual(self.node("text", field).text, "")
+
+    def test_8_azzera(self):
+        """Azzera pressed with Space is heard once, as the timed reset is; the
+        focus stays on the button."""
+        self.start_empty_in_comune()
+        self.search("roma")
+        self.wait_for_notification("the detail line")
+        self.assertEqual(self.tab("shift+Tab"), ("push button", "Azzera"))
+        self.press("space")
+        self.wait_for_notification("the notice of Azzera", [WINDOW_CLEARED])
+        time.sleep(0.5)
+        self.client.pump()
+        shown = [event for event in self.log.events if event.type == "object:state-changed:showing"
+                 and event.role == "notification" and event.detail1 == 1]
+        self.assertEqual(len(shown), 1, [str(event) for event in shown])
+        self.assertEqual(self.focused(), ("push button", "Azzera"))
 
 
 def main():

@@ -233,8 +233,10 @@ void AnnouncementsTest::notices_data()
     QTest::newRow("a visit with nothing to clear after a notice")
         << "type abc;visit CAP"
         << "search -;visit CAP" << QList<QStringList>{{QStringLiteral("Inserisci il comune!")}, window, QStringList()};
-    QTest::newRow("Azzera, the user's own clearing") << "search pom*"
-                                                     << "Azzera" << QList<QStringList>{QStringList()};
+    // The focus stays on the button, and nothing else says what it did.
+    QTest::newRow("Azzera after a summary") << "search pom*"
+                                            << "Azzera" << QList<QStringList>{window};
+    QTest::newRow("Azzera with nothing to clear") << QString() << "Azzera" << QList<QStringList>{window};
 }
 
 void AnnouncementsTest::notices()
@@ -246,8 +248,12 @@ void AnnouncementsTest::notices()
     if (!setup.isEmpty())
         run(setup);
     g_notifications.clear();
+    m_channelHeard.clear();
     run(clearing);
     QCOMPARE(g_notifications, heard);
+    // Each notice reaches the channels once too.
+    heard.removeAll(QStringList());
+    QCOMPARE(m_channelHeard, heard);
 }
 
 void AnnouncementsTest::aboutIsSpokenWithoutDecoration()

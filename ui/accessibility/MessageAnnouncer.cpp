@@ -76,6 +76,13 @@ MessageAnnouncer::MessageAnnouncer(frmCAP_PREF& window)
          std::initializer_list<QWidget*>{window.Text1, window.Label3, window.Picture1, window.Picture2})
         widget->installEventFilter(this);
     connect(&window, &frmCAP_PREF::aboutToClear, this, &MessageAnnouncer::windowClearing);
+    // "Azzera" is pressed where nothing of the window shows a change: the
+    // focus stays on the button. It is heard as the timed reset is, also
+    // when there was nothing to clear: the press did what it says.
+    connect(window.Command7, &QAbstractButton::clicked, this, [this] {
+        m_pendingNotice = QString::fromUtf8(kWindowClearedNotice);
+        scheduleReport();
+    });
 
     const auto describeList = [this] { m_window.Combo1->setAccessibleDescription(routeToResults()); };
     QAbstractItemModel* entries = window.Combo1->model();

@@ -8,7 +8,7 @@
 // entries in the result list, a second line tells how the keyboard reaches
 // them. When the program itself clears away what the user typed or heard
 // (a field's first visit, the timed reset), the notification says so in a
-// short notice. Orca speaks the lines, puts them on the braille display and
+// short notice, and so it does for "Azzera". Orca speaks the lines, puts them on the braille display and
 // keeps them in its notification history.
 //
 // Qt 6.4 has no announcement of its own: QAccessibleAnnouncementEvent came
