@@ -24,7 +24,7 @@ APPLICATION = "tarvosil2"
 FOCUSABLE = sorted([
     ("text", "Comune"), ("text", "CAP"), ("text", "Prefisso"),
     ("push button", "RICERCA comune"), ("push button", "RICERCA CAP"), ("push button", "RICERCA prefisso"),
-    ("combo box", "Risultati"), ("list", "Elenco dei risultati"), ("text", "Risultato scelto"),
+    ("combo box", "Risultati"), ("list", "Elenco dei risultati"), ("text", "Nessun risultato"),
     ("push button", "DETTAGLI"), ("text", "Messaggi"),
     ("push button", "Azzera"), ("push button", "About: informazioni sul programma"), ("push button", "Aiuto"),
     ("push button", "Esci"),
@@ -409,6 +409,16 @@ class ScreenReaderTest(unittest.TestCase):
                  and event.role == "notification" and event.detail1 == 1]
         self.assertEqual(len(shown), 1, [str(event) for event in shown])
         self.assertEqual(self.focused(), ("push button", "Azzera"))
+
+    def test_9_empty_list(self):
+        """The empty list says it is empty: Orca reads an editable combo box's
+        value as the text of its text field or, while that is empty, as its
+        name, and that name says there are no results."""
+        self.start_empty_in("Prefisso")
+        self.assertEqual(self.tab(), ("combo box", "Risultati"))
+        fields = [node for node in self.tree() if node.role == "text" and node.name not in ("Comune", "CAP", "Prefisso")
+                  and node.name != "Messaggi"]
+        self.assertEqual([(node.name, node.text) for node in fields], [("Nessun risultato", "")])
 
 
 def main():
