@@ -102,6 +102,9 @@ LIST_SEARCHES = [
     ("prefix", "Prefisso", "0436", 3),
 ]
 
+# Keys that close the open list and leave the focus in it.
+LIST_KEYS = ["Escape", "Return"]
+
 # Ways back into an input field while the window shows something: what is
 # typed in the comune field first and whether it is searched, the keys from
 # there, the field they reach, and the notice of its clearing.
@@ -342,6 +345,8 @@ class ScreenReaderTest(unittest.TestCase):
                 event = self.wait_for_notification("the details")
                 self.assertTrue(event.lines[0].startswith("Comune di " + chosen.split(" - ", 1)[1] + ", "),
                                 event.lines)
+                # The user came by the way to the list: the details do not repeat it.
+                self.assertNotIn(LIST_ROUTE, event.lines[0])
                 self.assertEqual(self.focused(), ("push button", "DETTAGLI"))
 
     def test_6_names(self):
@@ -419,6 +424,30 @@ class ScreenReaderTest(unittest.TestCase):
         fields = [node for node in self.tree() if node.role == "text" and node.name not in ("Comune", "CAP", "Prefisso")
                   and node.name != "Messaggi"]
         self.assertEqual([(node.name, node.text) for node in fields], [("Nessun risultato", "")])
+
+    def test_10_keys_in_the_open_list(self):
+        """Enter or Escape in the open list hands the focus back to the combo
+        box, which the screen reader names with its entry and no more: the
+        way to the list, said once when the search filled it, is not said
+        again while the focus is in the list."""
+        for key in LIST_KEYS:
+            with self.subTest(key):
+                self.start_empty_in_comune()
+                self.search("pom*")
+                self.wait_for_notification("the summary")
+                self.press("Down")
+                self.wait_for_event("the focus on the highlighted entry",
+                                    lambda event: event.type == "object:state-changed:focused" and event.detail1 == 1
+                                    and event.role == "list item")
+                self.press(key)
+                event = self.wait_for_event(
+                    "the focus back on the combo box",
+                    lambda event: event.type == "object:state-changed:focused" and event.detail1 == 1
+                    and (event.role, event.name) == ("combo box", "Risultati"))
+                self.assertEqual(event.description, "")
+                time.sleep(0.5)
+                self.client.pump()
+                self.assertEqual([str(event) for event in self.log.events if event.role == "notification"], [])
 
 
 def main():

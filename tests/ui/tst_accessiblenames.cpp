@@ -149,7 +149,8 @@ void tst_AccessibleNames::buttonNamesStartWithTheirCaptions()
 
 // Qt names an editable combo box after its text on Linux; the list keeps
 // "Risultati", labelled by the caption on its bar, and the entry is its value.
-// Its description tells the way to it while it holds entries.
+// It has no description: the way to it, said when a search fills it, would
+// only repeat itself each time the list takes the focus.
 void tst_AccessibleNames::filledListKeepsItsName()
 {
     QCOMPARE(QAccessible::queryAccessibleInterface(m_window.Combo1)->text(QAccessible::Description), QString());
@@ -160,7 +161,7 @@ void tst_AccessibleNames::filledListKeepsItsName()
     QCOMPARE(list->role(), QAccessible::ComboBox);
     QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Risultati"));
     QCOMPARE(list->text(QAccessible::Value), entry);
-    QVERIFY(list->text(QAccessible::Description).startsWith(QStringLiteral("Freccia giù")));
+    QCOMPARE(list->text(QAccessible::Description), QString());
 
     const auto labels = list->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);

@@ -70,6 +70,8 @@ private slots:
     void messages();
     void notices_data();
     void notices();
+    void routeOncePerSearch_data();
+    void routeOncePerSearch();
     void eachMessageAnnouncedOnce_data();
     void eachMessageAnnouncedOnce();
     void aboutIsSpokenWithoutDecoration();
@@ -142,6 +144,8 @@ void AnnouncementsTest::run(const QString& steps)
             QTest::mouseClick(m_window->Command1, Qt::LeftButton);
         } else if (step == QLatin1String("Aiuto")) {
             QTest::mouseClick(m_window->Command2, Qt::LeftButton);
+        } else if (step == QLatin1String("DETTAGLI")) {
+            QTest::mouseClick(m_window->Command6, Qt::LeftButton);
         } else if (step == QLatin1String("Azzera")) {
             QTest::mouseClick(m_window->Command7, Qt::LeftButton);
         } else {
@@ -254,6 +258,40 @@ void AnnouncementsTest::notices()
     // Each notice reaches the channels once too.
     heard.removeAll(QStringList());
     QCOMPARE(m_channelHeard, heard);
+}
+
+void AnnouncementsTest::routeOncePerSearch_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("lines"); // of the step's announcement
+
+    const QString listRoute = QString::fromUtf8(ui::kResultListOnlyRoute);
+    // The first entry of pom* in the fixture.
+    QTest::newRow("DETTAGLI after a summary: the details alone") << "search pom*"
+                                                                 << "DETTAGLI" << QStringList{kPomarance};
+    QTest::newRow("DETTAGLI again") << "search pom*;DETTAGLI"
+                                    << "DETTAGLI" << QStringList{kPomarance};
+    QTest::newRow("a search again: the way again") << "search roma"
+                                                   << "Enter" << QStringList{kRoma, listRoute};
+    QTest::newRow("a search after DETTAGLI") << "search pom*;DETTAGLI"
+                                             << "search francia" << QStringList{kFrancia, listRoute};
+}
+
+// The way to the list is said with the outcome of the search that filled it,
+// and not again for what is later shown of the same entries.
+void AnnouncementsTest::routeOncePerSearch()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, step);
+    QFETCH(QStringList, lines);
+
+    run(before);
+    g_notifications.clear();
+    m_channelHeard.clear();
+    run(step);
+    QCOMPARE(g_notifications, QList<QStringList>{lines});
+    QCOMPARE(m_channelHeard, QList<QStringList>{lines});
 }
 
 void AnnouncementsTest::aboutIsSpokenWithoutDecoration()

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -83,12 +84,8 @@ MessageAnnouncer::MessageAnnouncer(frmCAP_PREF& window)
         m_pendingNotice = QString::fromUtf8(kWindowClearedNotice);
         scheduleReport();
     });
-
-    const auto describeList = [this] { m_window.Combo1->setAccessibleDescription(routeToResults()); };
-    QAbstractItemModel* entries = window.Combo1->model();
-    connect(entries, &QAbstractItemModel::rowsInserted, this, describeList);
-    connect(entries, &QAbstractItemModel::rowsRemoved, this, describeList);
-    connect(entries, &QAbstractItemModel::modelReset, this, describeList);
+    // Only a search fills the list.
+    connect(window.Combo1->model(), &QAbstractItemModel::rowsInserted, this, [this] { m_listFilled = true; });
 }
 
 MessageAnnouncer::~MessageAnnouncer() = default;
@@ -161,12 +158,10 @@ void MessageAnnouncer::report()
 {
     m_reportPending = false;
     const QString message = shownMessage();
+    const bool listFilled = std::exchange(m_listFilled, false);
 
     for (PictureBox* lamp : {m_window.Picture1, m_window.Picture2})
         lamp->setAccessibleDescription(shownIn(lamp, &m_window) ? message : QString());
-    const QString route = routeToResults();
-    if (m_window.Combo1->accessibleDescription() != route)
-        m_window.Combo1->setAccessibleDescription(route);
 
     QString said = message == aboutText() ? aboutSpokenText() : message;
     if (said.isEmpty())
@@ -178,8 +173,12 @@ void MessageAnnouncer::report()
     QStringList lines;
     if (!said.isEmpty()) {
         lines.append(said);
-        // Found entries, a summary or a single one, wait in the list.
-        if (shownIn(m_window.Picture2, &m_window) && !route.isEmpty())
+        // The search that has just filled the list found entries, a summary
+        // or a single one: they wait there. Said once: the details that
+        // DETTAGLI shows come to a user who took that way already, and in
+        // the list itself the way there would only be in the way.
+        const QString route = routeToResults();
+        if (listFilled && shownIn(m_window.Picture2, &m_window) && !route.isEmpty())
             lines.append(route);
     }
     m_shown = !lines.isEmpty();

@@ -4,12 +4,12 @@
 // focus stays where the user typed. A screen reader speaks little of what
 // happens away from the focus, but it speaks a notification as soon as one
 // is shown. So whenever a message appears, the announcer shows a
-// notification whose first line is that message; when the outcome left
-// entries in the result list, a second line tells how the keyboard reaches
-// them. When the program itself clears away what the user typed or heard
-// (a field's first visit, the timed reset), the notification says so in a
-// short notice, and so it does for "Azzera". Orca speaks the lines, puts them on the braille display and
-// keeps them in its notification history.
+// notification that says it; when the search that showed it has just filled
+// the result list, it goes on to tell how the keyboard reaches the entries.
+// When the program itself clears away what the user typed or heard (a
+// field's first visit, the timed reset), and when the user presses
+// "Azzera", the notification says so in a short notice. Orca speaks it,
+// puts it on the braille display and keeps it in its notification history.
 //
 // Qt 6.4 has no announcement of its own: QAccessibleAnnouncementEvent came
 // in Qt 6.8, which speaks through AT-SPI and UI Automation alike. Until then
@@ -100,6 +100,9 @@ private:
     std::vector<std::unique_ptr<AnnouncementChannel>> m_channels;
     bool m_reportPending = false;
     bool m_shown = false;
+    // The list was filled since the last report: the outcome reported next
+    // is that of a search that found entries.
+    bool m_listFilled = false;
     QString m_pendingNotice;
 };
 
