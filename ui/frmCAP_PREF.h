@@ -77,13 +77,13 @@ public:
     void setVisible(bool visible) override;
 
 signals:
-    // The program is about to clear the window by itself: the first visit of
-    // `visitedField`, which has just taken the focus, or (null) the timed
-    // reset. The user's own "Azzera" is no such clearing.
-    void aboutToClear(QWidget* visitedField);
+    // The program is about to clear the window by itself: a field's first
+    // visit or the timed reset. The user's own "Azzera" is no such clearing.
+    void aboutToClear();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createControls();
@@ -106,6 +106,8 @@ private:
     // line is shown: the clipboard takes what is selected in the line, or
     // the whole line.
     bool copiesDetails(const QKeyEvent& key, const QLineEdit& field);
+    // Runs the focus handler of the field whose first visit is under way.
+    void endFieldVisit();
 
     bool m_loaded = false;
     // Shown, but not yet centred with the frame the desktop puts round it.
@@ -114,6 +116,9 @@ private:
     // The field that lost the focus when the window was deactivated: getting
     // it back on reactivation is no new visit and clears nothing.
     std::int16_t m_deactivatedField = 0;
+    // The field that Tab or a click has just entered, whose focus handler
+    // waits for the end of that key or click; 0 for none.
+    std::int16_t m_visitedField = 0;
     // The timed reset: whether a wait is running, and when it clears the window.
     bool m_waiting = false;
     QDeadlineTimer m_resetDeadline;

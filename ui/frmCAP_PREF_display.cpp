@@ -108,7 +108,7 @@ void frmCAP_PREF::tempo()
         m_waiting = false;
         // Closed meanwhile: the program is ending, and the window stays as it is.
         if (isVisible()) {
-            emit aboutToClear(nullptr);
+            emit aboutToClear();
             pic_off();
             pulisci();
         }

@@ -119,7 +119,7 @@ QString MessageAnnouncer::routeToResults() const
     return QString::fromUtf8(m_window.Command6->isEnabled() ? kResultListRoute : kResultListOnlyRoute);
 }
 
-void MessageAnnouncer::windowClearing(QWidget* visitedField)
+void MessageAnnouncer::windowClearing()
 {
     const auto typedIn = [](const QLineEdit* field) { return field && !field->text().isEmpty(); };
     const bool typed = std::any_of(m_window.txtfields.begin(), m_window.txtfields.end(), typedIn)
@@ -131,15 +131,6 @@ void MessageAnnouncer::windowClearing(QWidget* visitedField)
         m_pendingNotice = QString::fromUtf8(kFieldClearedNotice);
     else
         return;
-    if (visitedField) {
-        // Qt tells of the focus only after the field's focus handlers, that
-        // is after the clearing. Orca then takes the caret that the emptied
-        // field moves for the focus arriving there, silently, and the user
-        // hears the notice and never where the focus is. Told first, the
-        // field is named, and the notice follows.
-        QAccessibleEvent focus(visitedField, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-    }
     // Clearing typed text alone changes nothing that the report watches.
     scheduleReport();
 }

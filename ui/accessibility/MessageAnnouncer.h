@@ -90,7 +90,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void windowClearing(QWidget* visitedField);
+    void windowClearing();
     void scheduleReport();
     void report();
     QString routeToResults() const;
