@@ -106,14 +106,16 @@ LIST_SEARCHES = [
 LIST_KEYS = ["Escape", "Return"]
 
 # Ways back into an input field while the window shows something: what is
-# typed in the comune field first and whether it is searched, the keys from
-# there, the field they reach, and the notice of its clearing.
+# typed in the comune field first and whether it is searched, the key that
+# moves on from there to a control that is not a field, that control, the key
+# that comes back, the field it reaches and the notice of its clearing.
 RETURNS = [
-    ("to Comune after a detail line", "roma", True, ["Tab", "shift+Tab"], "Comune", WINDOW_CLEARED),
-    ("to Comune after typing alone", "abc", False, ["Tab", "shift+Tab"], "Comune", FIELD_CLEARED),
-    ("into CAP after a summary", "bologna*", True, ["shift+Tab"] * 3, "CAP", WINDOW_CLEARED),
+    ("to Comune after a detail line", "roma", True, "Tab", ("image", GREEN), "shift+Tab", "Comune", WINDOW_CLEARED),
+    ("to Comune after typing alone", "abc", False, "Tab", ("push button", "About: informazioni sul programma"),
+     "shift+Tab", "Comune", FIELD_CLEARED),
+    ("into CAP after a summary", "bologna*", True, "shift+Tab", ("image", "tarvosil 2"), "shift+Tab", "CAP",
+     WINDOW_CLEARED),
 ]
-
 
 class ScreenReaderTest(unittest.TestCase):
     executable = None
@@ -375,7 +377,7 @@ class ScreenReaderTest(unittest.TestCase):
         is told of the focus before any change of the field's text (Orca takes
         a caret moving in a focused field for the focus arriving there, and
         then names nothing), and the notice of the clearing follows."""
-        for name, typed, searched, keys, field, notice in RETURNS:
+        for name, typed, searched, move, stop, back, field, notice in RETURNS:
             with self.subTest(name):
                 self.start_empty_in_comune()
                 if searched:
@@ -384,9 +386,11 @@ class ScreenReaderTest(unittest.TestCase):
                 else:
                     self.session.type(typed)
                     self.client.wait_for(lambda: self.node("text", "Comune").text == typed, "the typed text")
-                for key in keys[:-1]:
-                    self.tab(key)
-                self.press(keys[-1])
+                for _ in range(len(TAB_CYCLE_AFTER_DETAILS)):
+                    if self.tab(move) == stop:
+                        break
+                self.assertEqual(self.focused(), stop)
+                self.press(back)
                 shown = self.wait_for_notification("the notice", [notice])
                 events = self.log.events
                 focus = next(index for index, event in enumerate(events)
