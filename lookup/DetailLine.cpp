@@ -1,7 +1,5 @@
 #include "lookup/DetailLine.h"
 
-#include <QRegularExpression>
-
 namespace lookup {
 
 DetailRow DetailRow::fromRecordset(const dao::Recordset& recordset)
@@ -42,12 +40,11 @@ QString detailLine(const DetailRow& row, const QString& regionName)
 
 QString copiedLine(const QString& shown)
 {
-    // A carriage return before a line feed, the paragraph separator that a
-    // selection reports for a line feed, and the line separator all end a
-    // shown line too.
-    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
-    QString line = shown;
-    return line.replace(lineBreak, QStringLiteral(" "));
+    // The window spaces its fields with double blanks and ends a capoluogo's
+    // line with one; pasted, those are stray blanks. Every run of white space,
+    // a line break that a field's value brought in included (a selection
+    // reports one as a paragraph separator), becomes one blank.
+    return shown.simplified();
 }
 
 } // namespace lookup

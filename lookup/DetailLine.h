@@ -35,9 +35,9 @@ struct DetailRow {
 // `regionName` is shown only by the comune form.
 QString detailLine(const DetailRow& row, const QString& regionName);
 
-// A detail line, or a piece of one, as it goes to the clipboard: one line,
-// each line break that a field's value brought into it made one blank, so
-// that it pastes into a single-line field whole.
+// A detail line, or a piece of one, as it goes to the clipboard: one line
+// with single blanks between its words and none at either end, so that it
+// pastes into a single-line field whole and clean.
 QString copiedLine(const QString& shown);
 
 } // namespace lookup

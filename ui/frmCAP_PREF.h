@@ -83,6 +83,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createControls();
@@ -105,6 +106,8 @@ private:
     // line is shown: the clipboard takes what is selected in the line, or
     // the whole line.
     bool copiesDetails(const QKeyEvent& key, const QLineEdit& field);
+    // Runs the focus handler of the field whose first visit is under way.
+    void endFieldVisit();
 
     bool m_loaded = false;
     // Shown, but not yet centred with the frame the desktop puts round it.
@@ -113,6 +116,9 @@ private:
     // The field that lost the focus when the window was deactivated: getting
     // it back on reactivation is no new visit and clears nothing.
     std::int16_t m_deactivatedField = 0;
+    // The field that Tab or a click has just entered, whose focus handler
+    // waits for the end of that key or click; 0 for none.
+    std::int16_t m_visitedField = 0;
     // The timed reset: whether a wait is running, and when it clears the window.
     bool m_waiting = false;
     QDeadlineTimer m_resetDeadline;

@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
+
+#include <utility>
 
 void frmCAP_PREF::bindEvents()
 {
@@ -47,6 +50,14 @@ bool frmCAP_PREF::eventFilter(QObject* watched, QEvent* event)
     // A handler may wait, and the program may end, before it returns.
     const QPointer<frmCAP_PREF> window(this);
     const QPointer<QObject> field(watched);
+    // Nothing reaches the field before the focus handler of its visit.
+    if (m_visitedField != 0
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::MouseButtonDblClick)) {
+        endFieldVisit();
+        if (!window || !field)
+            return true;
+    }
     switch (event->type()) {
     case QEvent::KeyPress: {
         if (goesToResultList(*static_cast<QKeyEvent*>(event)))
@@ -71,10 +82,18 @@ bool frmCAP_PREF::eventFilter(QObject* watched, QEvent* event)
         const bool back
             = reason == Qt::PopupFocusReason || (reason == Qt::ActiveWindowFocusReason && m_deactivatedField == index);
         m_deactivatedField = 0;
-        if (!back) {
-            emit aboutToClear();
-            ui::guarded([&] { txtFields_GotFocus(index); });
-        }
+        if (back)
+            break;
+        m_visitedField = index;
+        // Qt tells a screen reader of the focus only after this event. Were
+        // the field emptied first, Orca would take its moving caret for the
+        // focus arriving there and name nothing. So the visit that Tab or a
+        // click makes is handled at the end of that key or click, before
+        // anything else reaches the window; any other runs at once.
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason)
+            QTimer::singleShot(0, this, &frmCAP_PREF::endFieldVisit);
+        else
+            endFieldVisit();
         break;
     }
     case QEvent::FocusOut:
@@ -87,6 +106,23 @@ bool frmCAP_PREF::eventFilter(QObject* watched, QEvent* event)
     if (!window || !field)
         return true;
     return QWidget::eventFilter(watched, event);
+}
+
+bool frmCAP_PREF::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab from every control end here.
+    const bool moved = QWidget::focusNextPrevChild(next);
+    endFieldVisit();
+    return moved;
+}
+
+void frmCAP_PREF::endFieldVisit()
+{
+    const std::int16_t index = std::exchange(m_visitedField, std::int16_t{0});
+    if (index == 0)
+        return;
+    emit aboutToClear();
+    ui::guarded([&] { txtFields_GotFocus(index); });
 }
 
 bool frmCAP_PREF::goesToResultList(const QKeyEvent& key)

@@ -20,6 +20,8 @@ EVENTS = (
     "object:property-change:accessible-name",
     "object:property-change:accessible-description",
     "object:text-changed:insert",
+    "object:text-changed:delete",
+    "object:text-caret-moved",
     "object:announcement",
     "object:value-changed",
 )

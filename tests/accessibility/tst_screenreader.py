@@ -12,6 +12,7 @@ Usage: tst_screenreader.py PATH/TO/tarvosil2
 import os
 import re
 import sys
+import time
 import unittest
 
 import desktop_session
@@ -23,7 +24,7 @@ APPLICATION = "tarvosil2"
 FOCUSABLE = sorted([
     ("text", "Comune"), ("text", "CAP"), ("text", "Prefisso"),
     ("push button", "RICERCA comune"), ("push button", "RICERCA CAP"), ("push button", "RICERCA prefisso"),
-    ("combo box", "Risultati"), ("list", "Elenco dei risultati"), ("text", "Risultato scelto"),
+    ("combo box", "Risultati"), ("list", "Elenco dei risultati"), ("text", "Nessun risultato"),
     ("push button", "DETTAGLI"), ("text", "Messaggi"),
     ("push button", "Azzera"), ("push button", "About: informazioni sul programma"), ("push button", "Aiuto"),
     ("push button", "Esci"),
@@ -46,6 +47,15 @@ GREEN = "esito: risultati trovati"
 
 ROMA = ("Comune di Roma, Provincia di Roma (RM)  Regione: Lazio CAP: 00100 Prefisso telefonico: 06"
         "  - Codice ASL: 120201 <CAPOLUOGO> ")
+AVIGLIANA = ("Comune di Avigliana, Provincia di Torino (TO)  Regione: Piemonte CAP: 10051 Prefisso telefonico: 011"
+             "  - Codice ASL: 010203")
+FRANCIA = "Stato Francia  < Europa >  (FRA) Z110"
+
+
+def spoken(*lines):
+    """The notification's text: the lines without the blanks at their ends, one blank between them."""
+    return " ".join(line.strip() for line in lines)
+
 
 # Tab from the comune field while the detail line of Roma is shown. Entering
 # the prefix field clears the window, so the lamp and DETTAGLI drop out of the
@@ -67,16 +77,20 @@ TAB_CYCLE_AFTER_DETAILS = [
 ]
 
 # Each outcome of a search typed in the comune field and sent with Enter:
-# what the screen reader is told, the lamp that goes with it, and whether the
-# window clears itself two seconds later.
+# what the screen reader is told (the message without the blanks at its
+# ends), the lamp that goes with it, whether the window clears itself two
+# seconds later, and the way to the list said after the message.
 OUTCOMES = [
-    ("prompt", "", re.escape("Inserisci il comune!"), None, True),
-    ("not found", "zzzz", re.escape("Nessun comune trovato con comune = 'zzzz', riprova!"), RED, True),
+    ("prompt", "", re.escape("Inserisci il comune!"), None, True, None),
+    ("not found", "zzzz", re.escape("Nessun comune trovato con comune = 'zzzz', riprova!"), RED, True, None),
     ("refusal", "s*", re.escape("Non è permesso avere più di 300 risultati, la tua ricerca ne ha trovati ")
-     + r"\d+" + re.escape(", ritenta restringendo la ricerca inserendo più lettere! "), RED, False),
+     + r"\d+" + re.escape(", ritenta restringendo la ricerca inserendo più lettere!"), RED, False, None),
     ("summary", "bologna*", re.escape("2 COMUNI TROVATI con i parametri inseriti.  ...Seleziona qui sopra quello "
-                                      "che vuoi visualizzare e premi il pulsante 'DETTAGLI'. "), GREEN, False),
-    ("detail line", "roma", re.escape(ROMA), GREEN, False),
+                                      "che vuoi visualizzare e premi il pulsante 'DETTAGLI'."), GREEN, False, ROUTE),
+    ("capoluogo's detail line", "roma", re.escape(ROMA.strip()), GREEN, False, LIST_ROUTE),
+    # Its line ends in a digit, and the way to the list must not join it.
+    ("comune's detail line", "avigliana", re.escape(AVIGLIANA), GREEN, False, LIST_ROUTE),
+    ("state's detail line", "francia", re.escape(FRANCIA), GREEN, False, LIST_ROUTE),
 ]
 
 
@@ -88,6 +102,20 @@ LIST_SEARCHES = [
     ("prefix", "Prefisso", "0436", 3),
 ]
 
+# Keys that close the open list and leave the focus in it.
+LIST_KEYS = ["Escape", "Return"]
+
+# Ways back into an input field while the window shows something: what is
+# typed in the comune field first and whether it is searched, the key that
+# moves on from there to a control that is not a field, that control, the key
+# that comes back, the field it reaches and the notice of its clearing.
+RETURNS = [
+    ("to Comune after a detail line", "roma", True, "Tab", ("image", GREEN), "shift+Tab", "Comune", WINDOW_CLEARED),
+    ("to Comune after typing alone", "abc", False, "Tab", ("push button", "About: informazioni sul programma"),
+     "shift+Tab", "Comune", FIELD_CLEARED),
+    ("into CAP after a summary", "bologna*", True, "shift+Tab", ("image", "tarvosil 2"), "shift+Tab", "CAP",
+     WINDOW_CLEARED),
+]
 
 class ScreenReaderTest(unittest.TestCase):
     executable = None
@@ -218,14 +246,14 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertEqual(notification.name, "")
         lines = [notification.accessible.get_child_at_index(index)
                  for index in range(notification.accessible.get_child_count())]
-        self.assertEqual([line.get_role_name() for line in lines], ["label", "label"])
+        self.assertEqual([line.get_role_name() for line in lines], ["label"])
         self.assertEqual(self.frame.get_name(), "tarvosil 2")
 
     def test_2_focus_chain(self):
         """Tab goes the window's way, and every stop is named as the screen reader says it."""
         self.start_empty_in_comune()
         self.search("roma")
-        self.client.wait_for(lambda: self.said() == [ROMA, LIST_ROUTE], "the detail line")
+        self.client.wait_for(lambda: self.said() == [spoken(ROMA, LIST_ROUTE)], "the detail line")
         heard = []
         for _ in range(len(TAB_CYCLE_AFTER_DETAILS) + 2):
             heard.append(self.tab())
@@ -240,21 +268,25 @@ class ScreenReaderTest(unittest.TestCase):
         """Each outcome of a search reaches the screen reader while the focus
         stays in the field: a notification shown with the message as its line,
         which Orca speaks, brailles and keeps in its history, and the lamp's
-        description. A summary adds the way to the list."""
-        for name, typed, message, lamp, timed in OUTCOMES:
+        description. Found entries add the way to the list, one blank after the
+        message, whatever the message ends with."""
+        for name, typed, message, lamp, timed, route in OUTCOMES:
             with self.subTest(name):
                 self.start_empty_in_comune()
                 self.search(typed)
                 event = self.wait_for_notification("the notification of the " + name)
                 self.assertEqual(event.name, "", "the message is in the line, not in the notification's name")
-                self.assertRegex(event.lines[0], "^" + message + "$")
-                self.assertEqual(event.lines[1:], {"summary": [ROUTE], "detail line": [LIST_ROUTE]}.get(name, []))
+                # One blank, in speech and in braille, between the message and the way to the list.
+                self.assertRegex(event.lines[0], "^" + message + (" " + re.escape(route) if route else "") + "$")
+                self.assertEqual(len(event.lines), 1)
                 self.assertEqual(self.focused(), ("text", "Comune"), "the focus stays in the field")
                 shown = {node.name: node.description for node in self.tree()
                          if node.role == "image" and "showing" in node.states and node.name != "tarvosil 2"}
                 # On a slow machine the timed reset may come while the tree is read.
                 if self.said() == event.lines:
-                    self.assertEqual(shown, {lamp: event.lines[0]} if lamp else {})
+                    self.assertEqual(list(shown), [lamp] if lamp else [])
+                    if lamp:
+                        self.assertRegex(shown[lamp], "^" + message + " ?$")
                 if timed:
                     # The timed reset takes the message away again, and says so.
                     self.wait_for_notification("the notice of the timed reset", [WINDOW_CLEARED])
@@ -272,7 +304,7 @@ class ScreenReaderTest(unittest.TestCase):
 
         self.start_empty_in_comune()
         self.search("roma")
-        self.client.wait_for(lambda: self.said() == [ROMA, LIST_ROUTE], "the detail line")
+        self.client.wait_for(lambda: self.said() == [spoken(ROMA, LIST_ROUTE)], "the detail line")
         self.node("label", ROMA)
         self.assertEqual(self.tab(), ("image", GREEN))
         self.assertEqual(self.node("image", GREEN).description, ROMA)
@@ -315,6 +347,8 @@ class ScreenReaderTest(unittest.TestCase):
                 event = self.wait_for_notification("the details")
                 self.assertTrue(event.lines[0].startswith("Comune di " + chosen.split(" - ", 1)[1] + ", "),
                                 event.lines)
+                # The user came by the way to the list: the details do not repeat it.
+                self.assertNotIn(LIST_ROUTE, event.lines[0])
                 self.assertEqual(self.focused(), ("push button", "DETTAGLI"))
 
     def test_6_names(self):
@@ -337,6 +371,87 @@ class ScreenReaderTest(unittest.TestCase):
             self.assertIsNotNone(name, f"no button named after {caption}: {names}")
             names.remove(name)
         self.assertEqual(names, [])
+
+    def test_7_return_to_a_field(self):
+        """Coming into a field whose visit clears the window, the screen reader
+        is told of the focus before any change of the field's text (Orca takes
+        a caret moving in a focused field for the focus arriving there, and
+        then names nothing), and the notice of the clearing follows."""
+        for name, typed, searched, move, stop, back, field, notice in RETURNS:
+            with self.subTest(name):
+                self.start_empty_in_comune()
+                if searched:
+                    self.search(typed)
+                    self.wait_for_notification("the outcome")
+                else:
+                    self.session.type(typed)
+                    self.client.wait_for(lambda: self.node("text", "Comune").text == typed, "the typed text")
+                for _ in range(len(TAB_CYCLE_AFTER_DETAILS)):
+                    if self.tab(move) == stop:
+                        break
+                self.assertEqual(self.focused(), stop)
+                self.press(back)
+                shown = self.wait_for_notification("the notice", [notice])
+                events = self.log.events
+                focus = next(index for index, event in enumerate(events)
+                             if event.type == "object:state-changed:focused" and event.detail1 == 1)
+                self.assertEqual((events[focus].role, events[focus].name), ("text", field))
+                changes = [index for index, event in enumerate(events) if event.name == field
+                           and event.type.startswith(("object:text-changed", "object:text-caret-moved"))]
+                self.assertEqual([index for index in changes if index < focus], [],
+                                 "the field's text changed before its focus was told")
+                self.assertLess(focus, events.index(shown))
+                self.assertEqual(self.node("text", field).text, "")
+
+    def test_8_azzera(self):
+        """Azzera pressed with Space is heard once, as the timed reset is; the
+        focus stays on the button."""
+        self.start_empty_in_comune()
+        self.search("roma")
+        self.wait_for_notification("the detail line")
+        self.assertEqual(self.tab("shift+Tab"), ("push button", "Azzera"))
+        self.press("space")
+        self.wait_for_notification("the notice of Azzera", [WINDOW_CLEARED])
+        time.sleep(0.5)
+        self.client.pump()
+        shown = [event for event in self.log.events if event.type == "object:state-changed:showing"
+                 and event.role == "notification" and event.detail1 == 1]
+        self.assertEqual(len(shown), 1, [str(event) for event in shown])
+        self.assertEqual(self.focused(), ("push button", "Azzera"))
+
+    def test_9_empty_list(self):
+        """The empty list says it is empty: Orca reads an editable combo box's
+        value as the text of its text field or, while that is empty, as its
+        name, and that name says there are no results."""
+        self.start_empty_in("Prefisso")
+        self.assertEqual(self.tab(), ("combo box", "Risultati"))
+        fields = [node for node in self.tree() if node.role == "text" and node.name not in ("Comune", "CAP", "Prefisso")
+                  and node.name != "Messaggi"]
+        self.assertEqual([(node.name, node.text) for node in fields], [("Nessun risultato", "")])
+
+    def test_10_keys_in_the_open_list(self):
+        """Enter or Escape in the open list hands the focus back to the combo
+        box, which the screen reader names with its entry and no more: the
+        way to the list, said once when the search filled it, is not said
+        again while the focus is in the list."""
+        for key in LIST_KEYS:
+            with self.subTest(key):
+                self.start_empty_in_comune()
+                self.search("pom*")
+                self.wait_for_notification("the summary")
+                self.press("Down")
+                self.wait_for_event("the focus on the highlighted entry",
+                                    lambda event: event.type == "object:state-changed:focused" and event.detail1 == 1
+                                    and event.role == "list item")
+                self.press(key)
+                event = self.wait_for_event(
+                    "the focus back on the combo box",
+                    lambda event: event.type == "object:state-changed:focused" and event.detail1 == 1
+                    and (event.role, event.name) == ("combo box", "Risultati"))
+                self.assertEqual(event.description, "")
+                time.sleep(0.5)
+                self.client.pump()
+                self.assertEqual([str(event) for event in self.log.events if event.role == "notification"], [])
 
 
 def main():

@@ -114,25 +114,36 @@ void tst_DetailLine::copiedLine_data()
 
     const QString roma = "Comune di Roma, Provincia di Roma (RM)  Regione: Lazio CAP: 00100 Prefisso telefonico: 06"
                          "  - Codice ASL: 120201 <CAPOLUOGO> ";
-    QTest::newRow("a line without breaks, its blanks kept") << roma << roma;
+    QTest::newRow("a capoluogo's line: single blanks, none at the end")
+        << roma
+        << "Comune di Roma, Provincia di Roma (RM) Regione: Lazio CAP: 00100 Prefisso telefonico: 06 - Codice ASL: "
+           "120201 <CAPOLUOGO>";
+    QTest::newRow("a state's line: single blanks") << "Stato Francia  < Europa >  (FRA) Z110"
+                                                   << "Stato Francia < Europa > (FRA) Z110";
     QTest::newRow("a piece of a line") << "00100"
                                        << "00100";
+    QTest::newRow("a piece with blanks at its ends") << "  Regione: Lazio "
+                                                     << "Regione: Lazio";
     QTest::newRow("nothing") << ""
                              << "";
+    QTest::newRow("blanks only") << "   "
+                                 << "";
     QTest::newRow("line feed") << "Comune di Nuova\nCittà, Provincia"
                                << "Comune di Nuova Città, Provincia";
     QTest::newRow("carriage return and line feed make one blank") << "Nuova\r\nCittà"
                                                                   << "Nuova Città";
     QTest::newRow("carriage return alone") << "Nuova\rCittà"
                                            << "Nuova Città";
-    QTest::newRow("two line feeds make two blanks") << "Nuova\n\nCittà"
-                                                    << "Nuova  Città";
+    QTest::newRow("two line feeds make one blank") << "Nuova\n\nCittà"
+                                                   << "Nuova Città";
     QTest::newRow("paragraph separator of a selection") << "Nuova\u2029Città"
                                                         << "Nuova Città";
     QTest::newRow("line separator") << "Nuova\u2028Città"
                                     << "Nuova Città";
-    QTest::newRow("a tab is no line break") << "Nuova\tCittà"
-                                            << "Nuova\tCittà";
+    QTest::newRow("a line break beside a blank makes one blank") << "Nuova \nCittà"
+                                                                 << "Nuova Città";
+    QTest::newRow("a tab makes one blank") << "Nuova\tCittà"
+                                           << "Nuova Città";
 }
 
 void tst_DetailLine::copiedLine()

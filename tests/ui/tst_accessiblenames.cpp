@@ -18,6 +18,8 @@ private Q_SLOTS:
     void names_data();
     void names();
     void listPartsAreNamed();
+    void chosenResultName_data();
+    void chosenResultName();
     void buttonNamesStartWithTheirCaptions();
     void filledListKeepsItsName();
     void namesAreDistinct();
@@ -95,12 +97,43 @@ void tst_AccessibleNames::namesAreDistinct()
 
 void tst_AccessibleNames::listPartsAreNamed()
 {
-    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(m_window.Combo1->lineEdit());
-    QVERIFY(field);
-    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Risultato scelto"));
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(m_window.Combo1->view());
     QVERIFY(list);
     QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Elenco dei risultati"));
+}
+
+// Orca says the list's value as the text of its text field or, while that is
+// empty, as the field's name, which then says that nothing is chosen.
+void tst_AccessibleNames::chosenResultName_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("an empty list") << QStringList() << QString() << QStringLiteral("Nessun risultato");
+    QTest::newRow("an entry chosen") << QStringList{QStringLiteral("4718 - Roma")} << QStringLiteral("4718 - Roma")
+                                     << QStringLiteral("Risultato scelto");
+    QTest::newRow("entries, the text deleted")
+        << QStringList{QStringLiteral("4718 - Roma")} << QString() << QStringLiteral("Nessun risultato scelto");
+    QTest::newRow("an identifier typed into the empty list")
+        << QStringList() << QStringLiteral("4718") << QStringLiteral("Risultato scelto");
+}
+
+void tst_AccessibleNames::chosenResultName()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+
+    m_window.Combo1->addItems(entries);
+    m_window.Combo1->setEditText(text);
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(m_window.Combo1->lineEdit());
+    QVERIFY(field);
+    QCOMPARE(field->text(QAccessible::Name), name);
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_window.Combo1)->text(QAccessible::Value), text);
+    m_window.Combo1->clear();
+    m_window.Combo1->clearEditText();
+    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Nessun risultato"));
 }
 
 // A user told to press a button by the word on it hears that word first.
@@ -116,7 +149,8 @@ void tst_AccessibleNames::buttonNamesStartWithTheirCaptions()
 
 // Qt names an editable combo box after its text on Linux; the list keeps
 // "Risultati", labelled by the caption on its bar, and the entry is its value.
-// Its description tells the way to it while it holds entries.
+// It has no description: the way to it, said when a search fills it, would
+// only repeat itself each time the list takes the focus.
 void tst_AccessibleNames::filledListKeepsItsName()
 {
     QCOMPARE(QAccessible::queryAccessibleInterface(m_window.Combo1)->text(QAccessible::Description), QString());
@@ -127,7 +161,7 @@ void tst_AccessibleNames::filledListKeepsItsName()
     QCOMPARE(list->role(), QAccessible::ComboBox);
     QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Risultati"));
     QCOMPARE(list->text(QAccessible::Value), entry);
-    QVERIFY(list->text(QAccessible::Description).startsWith(QStringLiteral("Freccia giù")));
+    QCOMPARE(list->text(QAccessible::Description), QString());
 
     const auto labels = list->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);

@@ -12,6 +12,7 @@
 #include "ui/accessibility/MessageAnnouncer.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -25,6 +26,8 @@ namespace {
 // Each time the notification is shown, the lines it shows then; an empty
 // entry each time it is hidden.
 QList<QStringList> g_notifications;
+// Each time the notification is shown or hidden, what its static text says then.
+QStringList g_notificationTexts;
 
 // The report follows the change once the event loop has turned.
 void settle()
@@ -37,6 +40,9 @@ const QString kSummary = QStringLiteral("3 COMUNI TROVATI con i parametri inseri
                                         "vuoi visualizzare e premi il pulsante 'DETTAGLI'. ");
 const QString kRoma = QStringLiteral("Comune di Roma, Provincia di Roma (RM)  Regione: Lazio CAP: 00100 Prefisso "
                                      "telefonico: 06  - Codice ASL: 120201 <CAPOLUOGO> ");
+const QString kPomarance = QStringLiteral("Comune di Pomarance, Provincia di Pisa (PI)  Regione: Toscana CAP: 56045 "
+                                          "Prefisso telefonico: 0588  - Codice ASL: 090501");
+const QString kFrancia = QStringLiteral("Stato Francia  < Europa >  (FRA) Z110");
 const QString kNotFound = QStringLiteral("Nessun comune trovato con comune = 'zzzz', riprova!");
 
 // Records what it is told to announce, as UI Automation would be.
@@ -64,6 +70,8 @@ private slots:
     void messages();
     void notices_data();
     void notices();
+    void routeOncePerSearch_data();
+    void routeOncePerSearch();
     void eachMessageAnnouncedOnce_data();
     void eachMessageAnnouncedOnce();
     void aboutIsSpokenWithoutDecoration();
@@ -85,11 +93,14 @@ void AnnouncementsTest::init()
     QVERIFY2(m_window, qPrintable(error));
     auto* announcer = m_window->findChild<ui::MessageAnnouncer*>();
     QVERIFY(announcer);
-    connect(announcer, &ui::MessageAnnouncer::announced, m_window.get(),
-            [](const QStringList& lines) { g_notifications.append(lines); });
+    connect(announcer, &ui::MessageAnnouncer::announced, m_window.get(), [this](const QStringList& lines) {
+        g_notifications.append(lines);
+        g_notificationTexts.append(notification()->child(0)->text(QAccessible::Name));
+    });
     announcer->addChannel(std::make_unique<RecordingChannel>(&m_channelHeard));
     settle();
     g_notifications.clear();
+    g_notificationTexts.clear();
     m_channelHeard.clear();
 }
 
@@ -123,12 +134,18 @@ void AnnouncementsTest::run(const QString& steps)
             QTimer::singleShot(500, m_window.get(), [this, argument] {
                 testsupport::typeText(m_window->txtfields[1], argument.section(QLatin1Char(' '), 1));
             });
+        } else if (step == QLatin1String("Tab") || step == QLatin1String("Shift+Tab")) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            QTest::keyClick(focused, Qt::Key_Tab, step == QLatin1String("Tab") ? Qt::NoModifier : Qt::ShiftModifier);
         } else if (step == QLatin1String("visit CAP")) {
             testsupport::clickInto(m_window->txtfields[2]);
         } else if (step == QLatin1String("About")) {
             QTest::mouseClick(m_window->Command1, Qt::LeftButton);
         } else if (step == QLatin1String("Aiuto")) {
             QTest::mouseClick(m_window->Command2, Qt::LeftButton);
+        } else if (step == QLatin1String("DETTAGLI")) {
+            QTest::mouseClick(m_window->Command6, Qt::LeftButton);
         } else if (step == QLatin1String("Azzera")) {
             QTest::mouseClick(m_window->Command7, Qt::LeftButton);
         } else {
@@ -142,37 +159,54 @@ void AnnouncementsTest::messages_data()
 {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QStringList>("lines");
+    // What the notification's one static text says, which Orca speaks and brailles.
+    QTest::addColumn<QString>("text");
 
+    const QString route = QString::fromUtf8(ui::kResultListRoute);
+    const QString listRoute = QString::fromUtf8(ui::kResultListOnlyRoute);
     QTest::newRow("a summary, and the way to the list")
-        << "search pom*" << QStringList{kSummary, QString::fromUtf8(ui::kResultListRoute)};
-    // The single entry waits in the list too; DETTAGLI stays disabled.
-    QTest::newRow("a detail line, and the way to its list entry")
-        << "search roma" << QStringList{kRoma, QString::fromUtf8(ui::kResultListOnlyRoute)};
-    QTest::newRow("a not-found message") << "search zzzz" << QStringList{kNotFound};
-    QTest::newRow("the About text, as speech says it") << "About" << QStringList{ui::aboutSpokenText()};
+        << "search pom*" << QStringList{kSummary, route} << kSummary.trimmed() + u' ' + route;
+    // The single entry waits in the list too; DETTAGLI stays disabled. The
+    // blank that ends a capoluogo's line is not doubled.
+    QTest::newRow("a capoluogo's detail line, and the way to its list entry")
+        << "search roma" << QStringList{kRoma, listRoute} << kRoma.trimmed() + u' ' + listRoute;
+    // Its line ends in a digit: one blank keeps the way to the list apart.
+    QTest::newRow("a comune's detail line, and the way to its list entry")
+        << "search pomarance" << QStringList{kPomarance, listRoute}
+        << QStringLiteral("Comune di Pomarance, Provincia di Pisa (PI)  Regione: Toscana CAP: 56045 Prefisso "
+                          "telefonico: 0588  - Codice ASL: 090501 Freccia giù nel campo di ricerca apre l'elenco "
+                          "Risultati.");
+    QTest::newRow("a state's detail line, and the way to its list entry")
+        << "search francia" << QStringList{kFrancia, listRoute}
+        << QStringLiteral("Stato Francia  < Europa >  (FRA) Z110 Freccia giù nel campo di ricerca apre l'elenco "
+                          "Risultati.");
+    QTest::newRow("a not-found message") << "search zzzz" << QStringList{kNotFound} << kNotFound;
+    QTest::newRow("the About text, as speech says it")
+        << "About" << QStringList{ui::aboutSpokenText()} << ui::aboutSpokenText();
 }
 
 void AnnouncementsTest::messages()
 {
     QFETCH(QString, steps);
     QFETCH(QStringList, lines);
+    QFETCH(QString, text);
 
     run(steps);
     QVERIFY(!g_notifications.isEmpty());
     // The first showing; a not-found message is cleared again later.
     QCOMPARE(g_notifications.front(), lines);
 
-    // The lines are static texts; the notification has no name of its own,
-    // which Orca would take for a line and leave the line out of braille.
+    // One static text; the notification has no name of its own, which Orca
+    // would take for a line and leave the line out of braille.
     QAccessibleInterface* shown = notification();
     QCOMPARE(shown->role(), QAccessible::Notification);
     QCOMPARE(shown->text(QAccessible::Name), QString());
-    for (int index = 0; index < shown->childCount(); ++index) {
-        QAccessibleInterface* line = shown->child(index);
-        QCOMPARE(line->role(), QAccessible::StaticText);
-        QCOMPARE(line->parent()->object(), shown->object());
-        QCOMPARE(shown->indexOfChild(line), index);
-    }
+    QCOMPARE(shown->childCount(), 1);
+    QAccessibleInterface* line = shown->child(0);
+    QCOMPARE(line->role(), QAccessible::StaticText);
+    QCOMPARE(line->parent()->object(), shown->object());
+    QCOMPARE(shown->indexOfChild(line), 0);
+    QCOMPARE(g_notificationTexts.front(), text);
 }
 
 void AnnouncementsTest::notices_data()
@@ -191,6 +225,11 @@ void AnnouncementsTest::notices_data()
         << QString() << "later type abc;search zzzz" << QList<QStringList>{{kNotFound}, window};
     QTest::newRow("a field's first visit after a summary") << "search pom*"
                                                            << "visit CAP" << QList<QStringList>{window};
+    QTest::newRow("Shift+Tab back to the comune field after a detail line")
+        << "search roma;Tab"
+        << "Shift+Tab" << QList<QStringList>{window};
+    QTest::newRow("Shift+Tab back to the comune field after typing alone") << "type abc;Tab"
+                                                                           << "Shift+Tab" << QList<QStringList>{field};
     QTest::newRow("a field's first visit after typing alone") << "type abc"
                                                               << "visit CAP" << QList<QStringList>{field};
     QTest::newRow("a field's first visit with nothing to clear") << QString() << "visit CAP" << QList<QStringList>{};
@@ -198,8 +237,10 @@ void AnnouncementsTest::notices_data()
     QTest::newRow("a visit with nothing to clear after a notice")
         << "type abc;visit CAP"
         << "search -;visit CAP" << QList<QStringList>{{QStringLiteral("Inserisci il comune!")}, window, QStringList()};
-    QTest::newRow("Azzera, the user's own clearing") << "search pom*"
-                                                     << "Azzera" << QList<QStringList>{QStringList()};
+    // The focus stays on the button, and nothing else says what it did.
+    QTest::newRow("Azzera after a summary") << "search pom*"
+                                            << "Azzera" << QList<QStringList>{window};
+    QTest::newRow("Azzera with nothing to clear") << QString() << "Azzera" << QList<QStringList>{window};
 }
 
 void AnnouncementsTest::notices()
@@ -211,8 +252,46 @@ void AnnouncementsTest::notices()
     if (!setup.isEmpty())
         run(setup);
     g_notifications.clear();
+    m_channelHeard.clear();
     run(clearing);
     QCOMPARE(g_notifications, heard);
+    // Each notice reaches the channels once too.
+    heard.removeAll(QStringList());
+    QCOMPARE(m_channelHeard, heard);
+}
+
+void AnnouncementsTest::routeOncePerSearch_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("lines"); // of the step's announcement
+
+    const QString listRoute = QString::fromUtf8(ui::kResultListOnlyRoute);
+    // The first entry of pom* in the fixture.
+    QTest::newRow("DETTAGLI after a summary: the details alone") << "search pom*"
+                                                                 << "DETTAGLI" << QStringList{kPomarance};
+    QTest::newRow("DETTAGLI again") << "search pom*;DETTAGLI"
+                                    << "DETTAGLI" << QStringList{kPomarance};
+    QTest::newRow("a search again: the way again") << "search roma"
+                                                   << "Enter" << QStringList{kRoma, listRoute};
+    QTest::newRow("a search after DETTAGLI") << "search pom*;DETTAGLI"
+                                             << "search francia" << QStringList{kFrancia, listRoute};
+}
+
+// The way to the list is said with the outcome of the search that filled it,
+// and not again for what is later shown of the same entries.
+void AnnouncementsTest::routeOncePerSearch()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, step);
+    QFETCH(QStringList, lines);
+
+    run(before);
+    g_notifications.clear();
+    m_channelHeard.clear();
+    run(step);
+    QCOMPARE(g_notifications, QList<QStringList>{lines});
+    QCOMPARE(m_channelHeard, QList<QStringList>{lines});
 }
 
 void AnnouncementsTest::aboutIsSpokenWithoutDecoration()

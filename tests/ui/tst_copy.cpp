@@ -1,7 +1,8 @@
 // Taking a result along: Ctrl+C in an input field puts the detail line, or
 // what the mouse selected in it, on the desktop's clipboard, read back as
-// another program reads it. The field keeps the focus, the window shows what
-// it showed, and with no detail line to see the clipboard keeps its text.
+// another program reads it, with single blanks between its words and none at
+// either end. The field keeps the focus, the window shows what it showed,
+// and with no detail line to see the clipboard keeps its text.
 #include "tests/support/WindowFixture.h"
 #include "tests/ui/SystemClipboard.h"
 
@@ -22,11 +23,14 @@ using namespace testsupport;
 
 namespace {
 
-const QString kRomaLine = QStringLiteral("Comune di Roma, Provincia di Roma (RM)  Regione: Lazio CAP: 00100"
-                                         " Prefisso telefonico: 06  - Codice ASL: 120201 <CAPOLUOGO> ");
-const QString kMilanoLine = QStringLiteral("Comune di Milano, Provincia di Milano (MI)  Regione: Lombardia CAP: 20100"
-                                           " Prefisso telefonico: 02  - Codice ASL: 030201 <CAPOLUOGO> ");
-const QString kFranciaLine = QStringLiteral("Stato Francia  < Europa >  (FRA) Z110");
+// As they go to the clipboard: single blanks, none at either end.
+const QString kRomaLine = QStringLiteral("Comune di Roma, Provincia di Roma (RM) Regione: Lazio CAP: 00100"
+                                         " Prefisso telefonico: 06 - Codice ASL: 120201 <CAPOLUOGO>");
+const QString kMilanoLine = QStringLiteral("Comune di Milano, Provincia di Milano (MI) Regione: Lombardia CAP: 20100"
+                                           " Prefisso telefonico: 02 - Codice ASL: 030201 <CAPOLUOGO>");
+const QString kPomaranceLine = QStringLiteral("Comune di Pomarance, Provincia di Pisa (PI) Regione: Toscana CAP: 56045"
+                                              " Prefisso telefonico: 0588 - Codice ASL: 090501");
+const QString kFranciaLine = QStringLiteral("Stato Francia < Europa > (FRA) Z110");
 
 // What another program left on the clipboard.
 const QString kEarlierText = QStringLiteral("testo copiato prima");
@@ -102,6 +106,8 @@ void tst_Copy::copy_data()
     QTest::newRow("roma: the whole line") << 1 << QStringList{"roma"} << QString() << 0 << 0 << kRomaLine;
     QTest::newRow("20123, a city of many CAPs: its line")
         << 2 << QStringList{"20123"} << QString() << 0 << 0 << kMilanoLine;
+    QTest::newRow("pomarance, not a capoluogo: its line")
+        << 1 << QStringList{"pomarance"} << QString() << 0 << 0 << kPomaranceLine;
     QTest::newRow("0033, a state: its line") << 3 << QStringList{"0033"} << QString() << 0 << 0 << kFranciaLine;
     QTest::newRow("no details shown: a summary over a line kept hidden")
         << 1 << QStringList{"roma", "pom*"} << QString() << 0 << 0 << QString();
@@ -109,6 +115,8 @@ void tst_Copy::copy_data()
         << 1 << QStringList{"roma"} << QString() << 1 << 2 << QStringLiteral("om");
     QTest::newRow("00100 selected in the line with the mouse")
         << 1 << QStringList{"roma"} << QStringLiteral("00100") << 0 << 0 << QStringLiteral("00100");
+    QTest::newRow("a selection over a double blank: one blank")
+        << 1 << QStringList{"roma"} << QStringLiteral("(RM)  Regione") << 0 << 0 << QStringLiteral("(RM) Regione");
     QTest::newRow("selections in the line and in the field: the field's")
         << 1 << QStringList{"roma"} << QStringLiteral("00100") << 0 << 4 << QStringLiteral("roma");
 }

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +97,18 @@ private:
     std::array<QObject*, 2> parts() const { return {list()->view(), list()->lineEdit()}; }
 };
 
+// Orca says an editable combo box's value as the text of its text field,
+// and, while that is empty, as the field's name: so the name says that
+// nothing is chosen, rather than standing for a chosen entry.
+void nameChosenResult(QComboBox& list)
+{
+    QLineEdit* chosen = list.lineEdit();
+    const char* name = "Risultato scelto";
+    if (chosen->text().isEmpty())
+        name = list.count() == 0 ? "Nessun risultato" : "Nessun risultato scelto";
+    chosen->setAccessibleName(QString::fromUtf8(name));
+}
+
 QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
@@ -144,7 +157,6 @@ void makeAccessible(frmCAP_PREF& window)
         {window.Command5, "RICERCA prefisso"},
         {window.Combo1, "Risultati"},
         {window.Labelpref[6], "Risultati"},
-        {window.Combo1->lineEdit(), "Risultato scelto"},
         {window.Combo1->view(), "Elenco dei risultati"},
         {window.Command6, "DETTAGLI"},
         {window.Text1, "Messaggi"},
@@ -160,6 +172,14 @@ void makeAccessible(frmCAP_PREF& window)
         widget->setAccessibleName(QString::fromUtf8(name));
     // No mnemonic: nothing shows.
     window.Labelpref[6]->setBuddy(window.Combo1);
+
+    QComboBox& list = *window.Combo1;
+    const auto nameChosen = [&list] { nameChosenResult(list); };
+    QObject::connect(list.lineEdit(), &QLineEdit::textChanged, &list, nameChosen);
+    QObject::connect(list.model(), &QAbstractItemModel::rowsInserted, &list, nameChosen);
+    QObject::connect(list.model(), &QAbstractItemModel::rowsRemoved, &list, nameChosen);
+    QObject::connect(list.model(), &QAbstractItemModel::modelReset, &list, nameChosen);
+    nameChosen();
 
     // The plain coloured bars and blocks; the labels with a caption stay.
     const auto mark = [](QLabel* label) {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -27,31 +28,32 @@ bool shownIn(const QWidget* widget, const QWidget* window)
 
 namespace ui {
 
+QString announcementText(const QStringList& lines)
+{
+    QStringList trimmed;
+    for (const QString& line : lines)
+        trimmed.append(line.trimmed());
+    return trimmed.join(QLatin1Char(' '));
+}
+
 MessageNotification::MessageNotification(QWidget* window, const QRect& area)
     : QWidget(window)
 {
     setObjectName(QStringLiteral("messageNotification"));
     setGeometry(area);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    const int half = area.height() / 2;
-    for (std::size_t index = 0; index < m_lines.size(); ++index) {
-        // The name, not the label's text, says the line: nothing is drawn,
-        // and an ampersand in a quoted input stays as typed.
-        m_lines[index] = new QLabel(this);
-        m_lines[index]->setGeometry(0, int(index) * half, area.width(), half);
-    }
+    // The name, not the label's text, says it: nothing is drawn, and an
+    // ampersand in a quoted input stays as typed.
+    m_text = new QLabel(this);
+    m_text->setGeometry(0, 0, area.width(), area.height());
     hide();
     lower();
 }
 
-void MessageNotification::present(const QStringList& lines)
+void MessageNotification::present(const QString& text)
 {
-    for (std::size_t index = 0; index < m_lines.size(); ++index) {
-        const bool used = qsizetype(index) < lines.size();
-        m_lines[index]->setAccessibleName(used ? lines.at(qsizetype(index)) : QString());
-        m_lines[index]->setVisible(used);
-    }
-    if (lines.isEmpty()) {
+    m_text->setAccessibleName(text);
+    if (text.isEmpty()) {
         hide();
     } else if (isHidden()) {
         show();
@@ -60,16 +62,6 @@ void MessageNotification::present(const QStringList& lines)
         QAccessibleEvent shownAgain(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shownAgain);
     }
-}
-
-QStringList MessageNotification::lines() const
-{
-    QStringList result;
-    for (const QLabel* line : m_lines) {
-        if (!line->isHidden())
-            result.append(line->accessibleName());
-    }
-    return result;
 }
 
 MessageAnnouncer::MessageAnnouncer(frmCAP_PREF& window)
@@ -85,12 +77,15 @@ MessageAnnouncer::MessageAnnouncer(frmCAP_PREF& window)
          std::initializer_list<QWidget*>{window.Text1, window.Label3, window.Picture1, window.Picture2})
         widget->installEventFilter(this);
     connect(&window, &frmCAP_PREF::aboutToClear, this, &MessageAnnouncer::windowClearing);
-
-    const auto describeList = [this] { m_window.Combo1->setAccessibleDescription(routeToResults()); };
-    QAbstractItemModel* entries = window.Combo1->model();
-    connect(entries, &QAbstractItemModel::rowsInserted, this, describeList);
-    connect(entries, &QAbstractItemModel::rowsRemoved, this, describeList);
-    connect(entries, &QAbstractItemModel::modelReset, this, describeList);
+    // "Azzera" is pressed where nothing of the window shows a change: the
+    // focus stays on the button. It is heard as the timed reset is, also
+    // when there was nothing to clear: the press did what it says.
+    connect(window.Command7, &QAbstractButton::clicked, this, [this] {
+        m_pendingNotice = QString::fromUtf8(kWindowClearedNotice);
+        scheduleReport();
+    });
+    // Only a search fills the list.
+    connect(window.Combo1->model(), &QAbstractItemModel::rowsInserted, this, [this] { m_listFilled = true; });
 }
 
 MessageAnnouncer::~MessageAnnouncer() = default;
@@ -154,12 +149,10 @@ void MessageAnnouncer::report()
 {
     m_reportPending = false;
     const QString message = shownMessage();
+    const bool listFilled = std::exchange(m_listFilled, false);
 
     for (PictureBox* lamp : {m_window.Picture1, m_window.Picture2})
         lamp->setAccessibleDescription(shownIn(lamp, &m_window) ? message : QString());
-    const QString route = routeToResults();
-    if (m_window.Combo1->accessibleDescription() != route)
-        m_window.Combo1->setAccessibleDescription(route);
 
     QString said = message == aboutText() ? aboutSpokenText() : message;
     if (said.isEmpty())
@@ -171,12 +164,16 @@ void MessageAnnouncer::report()
     QStringList lines;
     if (!said.isEmpty()) {
         lines.append(said);
-        // Found entries, a summary or a single one, wait in the list.
-        if (shownIn(m_window.Picture2, &m_window) && !route.isEmpty())
+        // The search that has just filled the list found entries, a summary
+        // or a single one: they wait there. Said once: the details that
+        // DETTAGLI shows come to a user who took that way already, and in
+        // the list itself the way there would only be in the way.
+        const QString route = routeToResults();
+        if (listFilled && shownIn(m_window.Picture2, &m_window) && !route.isEmpty())
             lines.append(route);
     }
     m_shown = !lines.isEmpty();
-    m_notification->present(lines);
+    m_notification->present(announcementText(lines));
     if (m_shown) {
         for (const auto& channel : m_channels)
             channel->announce(lines);

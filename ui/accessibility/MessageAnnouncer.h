@@ -4,12 +4,12 @@
 // focus stays where the user typed. A screen reader speaks little of what
 // happens away from the focus, but it speaks a notification as soon as one
 // is shown. So whenever a message appears, the announcer shows a
-// notification whose first line is that message; when the outcome left
-// entries in the result list, a second line tells how the keyboard reaches
-// them. When the program itself clears away what the user typed or heard
-// (a field's first visit, the timed reset), the notification says so in a
-// short notice. Orca speaks the lines, puts them on the braille display and
-// keeps them in its notification history.
+// notification that says it; when the search that showed it has just filled
+// the result list, it goes on to tell how the keyboard reaches the entries.
+// When the program itself clears away what the user typed or heard (a
+// field's first visit, the timed reset), and when the user presses
+// "Azzera", the notification says so in a short notice. Orca speaks it,
+// puts it on the braille display and keeps it in its notification history.
 //
 // Qt 6.4 has no announcement of its own: QAccessibleAnnouncementEvent came
 // in Qt 6.8, which speaks through AT-SPI and UI Automation alike. Until then
@@ -24,7 +24,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -42,10 +41,17 @@ public:
     virtual void announce(const QStringList& lines) = 0;
 };
 
+// The lines of one announcement as one text: each without the blanks at its
+// ends, one blank between them, so that a detail line and the way to the
+// list stay apart and no blank doubles.
+QString announcementText(const QStringList& lines);
+
 // The notification in the window's accessible tree: shown while it has
-// something to say, its lines as static texts named by what they say. It
-// lies behind the message area's black block and its labels carry no text,
-// so nothing of it is ever seen.
+// something to say, with one static text named by what it says. Orca
+// speaks the names of a notification's texts with a blank between them but
+// brailles them end to end, so one text keeps the two alike. It lies behind
+// the message area's black block and its label carries no text, so nothing
+// of it is ever seen.
 class MessageNotification final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MessageNotification)
@@ -53,13 +59,12 @@ class MessageNotification final : public QWidget {
 public:
     explicit MessageNotification(QWidget* window, const QRect& area);
 
-    // Shown with these lines, again when it already was: the same search
-    // twice is news twice. No lines: it goes.
-    void present(const QStringList& lines);
-    QStringList lines() const;
+    // Shown with this text, again when it already was: the same search twice
+    // is news twice. No text: it goes.
+    void present(const QString& text);
 
 private:
-    std::array<QLabel*, 2> m_lines{};
+    QLabel* m_text = nullptr;
 };
 
 class MessageAnnouncer final : public QObject {
@@ -95,6 +100,9 @@ private:
     std::vector<std::unique_ptr<AnnouncementChannel>> m_channels;
     bool m_reportPending = false;
     bool m_shown = false;
+    // The list was filled since the last report: the outcome reported next
+    // is that of a search that found entries.
+    bool m_listFilled = false;
     QString m_pendingNotice;
 };
 

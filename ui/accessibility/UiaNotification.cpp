@@ -76,8 +76,7 @@ void UiaAnnouncer::announce(const QStringList& lines)
     if (!m_functions.available() || QGuiApplication::platformName() != QLatin1String("windows")
         || !m_window.testAttribute(Qt::WA_WState_Created))
         return;
-    raiseNotification(m_functions, reinterpret_cast<HWND>(m_window.winId()),
-                      lines.join(QLatin1Char(' ')).toStdWString());
+    raiseNotification(m_functions, reinterpret_cast<HWND>(m_window.winId()), announcementText(lines).toStdWString());
 }
 
 } // namespace ui
