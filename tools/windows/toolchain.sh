@@ -38,22 +38,11 @@ cache_key() {
 # Debian's source archive, from which Qt and SQLite are built.
 add_debian_sources() {
     grep -rqs '^\(Types: deb-src\|deb-src \)' /etc/apt/sources.list /etc/apt/sources.list.d/ && return
-    local sources=/etc/apt/sources.list.d/tarvosil2-debian-src.sources sudo=()
+    local sources=/etc/apt/sources.list.d/tarvosil2-debian-src.list sudo=()
     [[ $(id -u) -eq 0 ]] || sudo=(sudo)
     echo "Adding Debian's source archive: $sources"
-    "${sudo[@]}" tee "$sources" > /dev/null <<'SOURCES'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
+    printf 'deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/%s main\n' \
+        "debian bookworm" "debian bookworm-updates" "debian-security bookworm-security" | "${sudo[@]}" tee "$sources" > /dev/null
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 }
 
