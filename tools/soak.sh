@@ -15,12 +15,13 @@ commit=$(git rev-parse --short=12 HEAD 2> /dev/null || echo "of the tarball $(< 
 source tools/windows/prepare.sh
 start=$(date -u '+%Y-%m-%d %H:%M UTC')
 
+mkdir -p build-soak
 pids=()
 for preset in soak soak-asan soak-fuzz; do
-    cmake --workflow --preset "$preset" > "build-$preset.log" 2>&1 &
+    cmake --workflow --preset "$preset" > "build-soak/$preset.log" 2>&1 &
     pids+=($!)
 done
-tests/desktop/with-desktop.sh cmake --workflow --preset soak-windows --fresh > build-soak-windows.log 2>&1 &
+tests/desktop/with-desktop.sh cmake --workflow --preset soak-windows --fresh > build-soak/soak-windows.log 2>&1 &
 pids+=($!)
 failed=0
 for pid in "${pids[@]}"; do wait "$pid" || failed=$((failed + 1)); done
