@@ -12,6 +12,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
 
 class QComboBox;
 class QKeyEvent;
@@ -20,6 +23,14 @@ class QLineEdit;
 class QPlainTextEdit;
 class CommandButton;
 class PictureBox;
+
+namespace dao::queries {
+struct FurtherStep;
+}
+namespace lookup {
+struct ComuneSearchText;
+struct FormerPlace;
+} // namespace lookup
 
 class frmCAP_PREF final : public QWidget {
     Q_OBJECT
@@ -105,6 +116,21 @@ private:
     // line is shown: the clipboard takes what is selected in the line, or
     // the whole line.
     bool copiesDetails(const QKeyEvent& key, const QLineEdit& field);
+    // What Ctrl+C takes of the detail line that the message area shows; none
+    // when it shows no detail line.
+    std::optional<QString> shownDetailLine() const;
+
+    // The comune search's further steps, when today's comuni and states do
+    // not hold the text: the codes of today's places, then the former
+    // comuni's codes and names. Whether one of them answered, with a list or
+    // with the facts of a former comune.
+    bool searchFurther(const lookup::ComuneSearchText& scan);
+    // One step: whether its facts hold anything, which it then shows.
+    bool showFurther(const dao::queries::FurtherStep& step,
+                     const std::function<QString(const std::vector<lookup::FormerPlace>&)>& noteOf);
+    // The detail line in the label face, below the search's note where there
+    // is one; in the text face, which scrolls, when the two do not fit the label.
+    void showDetailLine(const QString& line);
 
     bool m_loaded = false;
     // Shown, but not yet centred with the frame the desktop puts round it.
@@ -116,6 +142,10 @@ private:
     // The timed reset: whether a wait is running, and when it clears the window.
     bool m_waiting = false;
     QDeadlineTimer m_resetDeadline;
+    // What the last comune search found beyond today's names (a former
+    // comune, a code), shown above its summary and every detail line of its
+    // list; empty otherwise. The next search and every clearing drop it.
+    QString m_note;
 };
 
 namespace Module1 {
