@@ -125,12 +125,14 @@ private:
     // comuni's codes and names. Whether one of them answered, with a list or
     // with the facts of a former comune.
     bool searchFurther(const lookup::ComuneSearchText& scan);
-    // One step: whether its facts hold anything, which it then shows.
+    // One step: lists its rows with the note that `noteOf` makes of its
+    // facts, or, for `former` comuni none of which lists a row, shows their
+    // facts. Whether it showed anything.
     bool showFurther(const dao::queries::FurtherStep& step,
-                     const std::function<QString(const std::vector<lookup::FormerPlace>&)>& noteOf);
-    // The detail line in the label face, below the search's note where there
-    // is one; in the text face, which scrolls, when the two do not fit the label.
-    void showDetailLine(const QString& line);
+                     const std::function<QString(const std::vector<lookup::FormerPlace>&)>& noteOf, bool former);
+    // The detail line in the label face, below the note where there is one;
+    // in the text face, which scrolls, when the two do not fit the label.
+    void showDetailLine(const QString& note, const QString& line);
 
     bool m_loaded = false;
     // Shown, but not yet centred with the frame the desktop puts round it.

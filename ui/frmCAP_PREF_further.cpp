@@ -47,22 +47,25 @@ bool frmCAP_PREF::searchFurther(const lookup::ComuneSearchText& scan)
     // A code is typed whole, never as a pattern.
     if (const auto kind = lookup::codeKind(scan.searchText); kind && scan.mode == dao::SearchMode::norm) {
         const QString& code = scan.searchText;
-        if (codes && showFurther(queries::codeHolders(code), [&](const std::vector<lookup::FormerPlace>& holders) {
-                return lookup::currentCodeNote(code, *kind, holders.front().successors);
-            }))
+        const auto holdersNote = [&](const std::vector<lookup::FormerPlace>& holders) {
+            return lookup::currentCodeNote(code, *kind, holders.front().successors);
+        };
+        if (codes && showFurther(queries::codeHolders(code), holdersNote, false))
             return true;
         const queries::FurtherStep byCode = *kind == lookup::CodeKind::cadastral ? queries::formerByCadastralCode(code)
                                                                                  : queries::formerByIstatCode(code);
-        if (former && showFurther(byCode, [&](const std::vector<lookup::FormerPlace>& places) {
-                return lookup::formerCodeNote(code, *kind, places);
-            }))
+        const auto formerNote = [&](const std::vector<lookup::FormerPlace>& places) {
+            return lookup::formerCodeNote(code, *kind, places);
+        };
+        if (former && showFurther(byCode, formerNote, true))
             return true;
     }
-    return former && showFurther(queries::formerByName(scan.mode, scan.searchText), lookup::formerNameNote);
+    return former && showFurther(queries::formerByName(scan.mode, scan.searchText), lookup::formerNameNote, true);
 }
 
 bool frmCAP_PREF::showFurther(const dao::queries::FurtherStep& step,
-                              const std::function<QString(const std::vector<lookup::FormerPlace>&)>& noteOf)
+                              const std::function<QString(const std::vector<lookup::FormerPlace>&)>& noteOf,
+                              bool former)
 {
     const std::vector<lookup::FormerPlace> places = lookup::formerPlaces(readFacts(step.facts));
     if (places.empty())
@@ -77,6 +80,9 @@ bool frmCAP_PREF::showFurther(const dao::queries::FurtherStep& step,
             return true;
         }
     }
+    // The holders of a code that lists no row: the next step may know it.
+    if (!former)
+        return false;
     // Known, but not where it went: its facts, shown and cleared as a not-found message is.
     Text1->setPlainText(lookup::unknownSuccessorMessage(places));
     non_trovato();

@@ -135,7 +135,7 @@ std::optional<QString> frmCAP_PREF::shownDetailLine() const
         return std::nullopt;
     // The label: what is selected of its line, or the whole line; never the note above it.
     const QString shown = Label3->text();
-    if (m_note.isEmpty())
+    if (m_note.isEmpty() || !shown.startsWith(lookup::withNote(m_note, QString())))
         return Label3->hasSelectedText() ? Label3->selectedText() : shown;
     const qsizetype lineStart = m_note.size() + 1;
     if (Label3->hasSelectedText()) {

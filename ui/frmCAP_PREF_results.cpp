@@ -132,12 +132,15 @@ void frmCAP_PREF::dettagli()
 
     pic_off();
     Picture2->setVisible(true);
-    showDetailLine(lookup::detailLine(lookup::DetailRow::fromRecordset(*rs_dettaglio), regionName));
+    // The note is about the entries of the list; a number typed into the
+    // list's text field may name any row.
+    const QString note = Combo1->findText(Combo1->currentText(), Qt::MatchExactly) >= 0 ? m_note : QString();
+    showDetailLine(note, lookup::detailLine(lookup::DetailRow::fromRecordset(*rs_dettaglio), regionName));
 }
 
-void frmCAP_PREF::showDetailLine(const QString& line)
+void frmCAP_PREF::showDetailLine(const QString& note, const QString& line)
 {
-    const QString shown = lookup::withNote(m_note, line);
+    const QString shown = lookup::withNote(note, line);
     Label3->setText(shown);
     // The label neither scrolls nor grows: with a long name a note and a
     // detail line can take more lines than it shows, and then both go to the

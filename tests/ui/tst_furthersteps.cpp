@@ -303,6 +303,11 @@ void tst_FurtherSteps::noteStaysWithItsList()
     QTest::mouseClick(window.Command6, Qt::LeftButton);
     QVERIFY2(shown().startsWith(kSanLorenzoNote + QLatin1String("\nComune di Pomarance")), qPrintable(shown()));
 
+    // A number typed into the list's text field names a row the note is not about.
+    window.Combo1->setEditText(QStringLiteral("1"));
+    QTest::mouseClick(window.Command6, Qt::LeftButton);
+    QCOMPARE(shown(), kRomaLine);
+
     // A clearing drops it: the details of the same entry after Azzera
     // (which disables the button) have their line alone.
     QTest::mouseClick(window.Command7, Qt::LeftButton);
