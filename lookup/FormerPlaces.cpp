@@ -71,6 +71,24 @@ template <typename Sentence> QString joinPlaces(const std::vector<FormerPlace>& 
     return sentences.join(QStringLiteral("; "));
 }
 
+// A comune that changed its code (a new province) and later merged has a row
+// for each; what became of it in the end is what counts: of the places of
+// one name that went to the same comuni, the latest, where the first was.
+std::vector<FormerPlace> latestOfEachName(const std::vector<FormerPlace>& places)
+{
+    std::vector<FormerPlace> latest;
+    for (const FormerPlace& place : places) {
+        const auto same = std::find_if(latest.begin(), latest.end(), [&](const FormerPlace& kept) {
+            return !place.successors.isEmpty() && kept.name == place.name && kept.successors == place.successors;
+        });
+        if (same == latest.end())
+            latest.push_back(place);
+        else if (place.since > same->since)
+            *same = place;
+    }
+    return latest;
+}
+
 QString codeName(CodeKind kind)
 {
     return kind == CodeKind::cadastral ? QStringLiteral("codice catastale") : QStringLiteral("codice ISTAT");
@@ -157,7 +175,7 @@ QString italianList(const QStringList& items)
 
 QString formerNameNote(const std::vector<FormerPlace>& places)
 {
-    return joinPlaces(places, [](const FormerPlace& place) {
+    return joinPlaces(latestOfEachName(places), [](const FormerPlace& place) {
         return subject(place) + QLatin1Char(' ') + fate(place, QStringLiteral("ha un altro codice"));
     });
 }
@@ -165,7 +183,7 @@ QString formerNameNote(const std::vector<FormerPlace>& places)
 QString formerCodeNote(QStringView code, CodeKind kind, const std::vector<FormerPlace>& places)
 {
     const QString opening = QStringLiteral("%1 era il %2 di ").arg(shownCode(code, kind), codeName(kind));
-    return joinPlaces(places, [&](const FormerPlace& place) {
+    return joinPlaces(latestOfEachName(places), [&](const FormerPlace& place) {
         return opening + subject(place) + QStringLiteral(", che ") + fate(place, QStringLiteral("ne ha un altro"));
     });
 }

@@ -69,6 +69,8 @@ QString italianList(const QStringList& items);
 inline constexpr std::size_t kNotePlaces = 3;
 
 // A former name found: "Trivero (BI) dal 1° gennaio 2019 fa parte di Valdilana".
+// Here and in formerCodeNote, of the places of one name that went to the
+// same comuni only the latest is told: what became of it in the end.
 QString formerNameNote(const std::vector<FormerPlace>& places);
 
 // A code that a former comune had: "L436 era il codice catastale di Trivero

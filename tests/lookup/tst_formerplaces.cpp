@@ -165,6 +165,13 @@ void tst_FormerPlaces::notes_data()
            " preso il posto; L436 era il codice catastale di Ronco (TO), che dal 1° gennaio 1928 fa parte di Pombia"
         << "Ronco (BI): comune cessato, e non si sa quale comune di oggi ne abbia preso il posto; Ronco (TO): comune"
            " cessato dal 1° gennaio 1928, e non si sa quale comune di oggi ne abbia preso il posto";
+    QTest::newRow("a code changed before the merger: the merger")
+        << std::vector{row("Trivero", "VC", "1992-04-06", QStringLiteral("Valdilana"), true), kTrivero}
+        << "Trivero (BI) dal 1° gennaio 2019 fa parte di Valdilana"
+        << "L436 era il codice catastale di Trivero (BI), che dal 1° gennaio 2019 fa parte di Valdilana"
+        << "Trivero (VC): comune cessato dal 6 aprile 1992, e non si sa quale comune di oggi ne abbia preso il posto;"
+           " Trivero (BI), codice ISTAT 096072, codice catastale L436: comune cessato dal 1° gennaio 2019, e non si"
+           " sa quale comune di oggi ne abbia preso il posto";
     QTest::newRow("more former comuni than a note names")
         << std::vector{row("A", "", "", QStringLiteral("X")), row("B", "", "", QStringLiteral("X")),
                        row("C", "", "", QStringLiteral("X")), row("D", "", "", QStringLiteral("X")),
