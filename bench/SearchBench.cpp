@@ -8,6 +8,11 @@
 //
 // The yardstick of the same run is one keystroke typed into an input field,
 // which goes through the same handler and repaint but searches nothing.
+//
+// A search that finds nothing shows its message and then waits two seconds
+// in the timed reset, with the window live. Its timing ends as the others'
+// do, once the events posted before the wait have been delivered; the bench
+// then hides the window, which ends the wait, and shows it again untimed.
 #include "bench/GeneratedGazetteer.h"
 #include "bench/Statistics.h"
 #include "data/Database.h"
@@ -15,16 +20,19 @@
 #include "tests/support/CommandLine.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/CommandButton.h"
+#include "ui/PictureBox.h"
 #include "ui/frmCAP_PREF.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <ctime>
@@ -33,7 +41,7 @@
 
 namespace {
 
-enum class Shown { Details, Summary, Refusal, Typed };
+enum class Shown { Details, Summary, Refusal, NotFound, Typed };
 
 struct Case {
     const char* name;
@@ -41,6 +49,7 @@ struct Case {
     QString input; // typed into the field (for DETTAGLI, into the comune field)
     Shown shown;
     bool literalHead = false; // a pattern served by an index range
+    bool further = false; // answered by the comune search's further steps
 };
 
 const std::vector<Case>& cases()
@@ -61,6 +70,12 @@ const std::vector<Case>& cases()
         {"prefix pattern whose head spans every row, refused", 3, QStringLiteral("0*"), Shown::Refusal},
         {"name pattern whose head spans a seventh of the rows, refused", 1, QStringLiteral("s*"), Shown::Refusal},
         {"DETTAGLI on the 2nd entry of pom*", 0, QStringLiteral("pom*"), Shown::Details},
+        {"former name", 1, QStringLiteral("trivero"), Shown::Details, false, true},
+        {"former name as a pattern", 1, QStringLiteral("trivero*"), Shown::Details, false, true},
+        {"cadastral code", 1, QStringLiteral("H501"), Shown::Details, false, true},
+        {"ISTAT code", 1, QStringLiteral("058091"), Shown::Details, false, true},
+        {"nothing today or formerly", 1, QStringLiteral("qxzvw"), Shown::NotFound},
+        {"pattern of nothing today or formerly", 1, QStringLiteral("*qxzvw*"), Shown::NotFound},
     };
     return all;
 }
@@ -119,15 +134,39 @@ public:
                 m_messageArea.count = 0;
                 m_fields.count = 0;
 
+                double t1 = 0;
+                double t2 = 0;
+                double cpu2 = 0;
+                // Inside the timed reset's wait, the first event loop the search runs.
+                QTimer shown;
+                shown.setSingleShot(true);
+                QObject::connect(&shown, &QTimer::timeout, &m_window, [&] {
+                    t1 = nowMs(CLOCK_MONOTONIC);
+                    QCoreApplication::sendPostedEvents();
+                    t2 = nowMs(CLOCK_MONOTONIC);
+                    cpu2 = nowMs(CLOCK_THREAD_CPUTIME_ID);
+                    check(c, timings[k].outcome);
+                    m_window.hide();
+                });
+                if (c.shown == Shown::NotFound)
+                    shown.start(0);
+
                 const double cpu0 = nowMs(CLOCK_THREAD_CPUTIME_ID);
                 const double t0 = nowMs(CLOCK_MONOTONIC);
                 QTest::keyClick(target, c.shown == Shown::Typed ? Qt::Key_A : Qt::Key_Return, Qt::NoModifier);
-                const double t1 = nowMs(CLOCK_MONOTONIC);
-                QCoreApplication::sendPostedEvents();
-                const double t2 = nowMs(CLOCK_MONOTONIC);
-                const double cpu2 = nowMs(CLOCK_THREAD_CPUTIME_ID);
-
-                check(c, timings[k].outcome);
+                if (c.shown == Shown::NotFound) {
+                    if (t2 == 0) {
+                        std::fprintf(stderr, "%s \"%s\": no wait followed\n", c.name, qPrintable(c.input));
+                        std::exit(1);
+                    }
+                    showAgain();
+                } else {
+                    t1 = nowMs(CLOCK_MONOTONIC);
+                    QCoreApplication::sendPostedEvents();
+                    t2 = nowMs(CLOCK_MONOTONIC);
+                    cpu2 = nowMs(CLOCK_THREAD_CPUTIME_ID);
+                    check(c, timings[k].outcome);
+                }
                 if (round < warmup)
                     continue;
                 timings[k].total.push_back(t2 - t0);
@@ -140,6 +179,17 @@ public:
 
 private:
     QLineEdit* field(int index) const { return m_window.txtfields[static_cast<std::size_t>(index)]; }
+
+    // After a not-found search: the window back as it was, painted and active.
+    void showAgain()
+    {
+        m_window.show();
+        m_window.activateWindow();
+        if (!QTest::qWaitForWindowExposed(&m_window) || !QTest::qWaitForWindowActive(&m_window)) {
+            std::fprintf(stderr, "the window did not come back\n");
+            std::exit(1);
+        }
+    }
 
     // The window as the user leaves it before pressing the key: the field
     // visited (which clears the window) and its text typed; for DETTAGLI, the
@@ -171,15 +221,27 @@ private:
             ok = m_fields.count > 0 && field(c.field)->text() == QLatin1String("a");
             outcome = QStringLiteral("one letter in the field");
             break;
-        case Shown::Details:
-            ok = m_messageArea.count > 0 && !m_window.Label3->isHidden() && m_window.Text1->isHidden()
-                 && !m_window.Label3->text().isEmpty();
-            outcome = QStringLiteral("details: ") + m_window.Label3->text().section(QLatin1Char(','), 0, 0);
+        case Shown::Details: {
+            // The detail line is the label's last line: a note may stand above
+            // it. A note and a line too long for the label are both in Text1.
+            const QString label = m_window.Label3->text();
+            const bool inLabel = !m_window.Label3->isHidden() && m_window.Text1->isHidden();
+            const bool inText = m_window.Label3->isHidden() && !m_window.Text1->isHidden() && text.endsWith(label);
+            ok = m_messageArea.count > 0 && (inLabel || inText) && !label.isEmpty();
+            const bool noted = inText || label.contains(QLatin1Char('\n'));
+            outcome = (noted ? QStringLiteral("details with a note: ") : QStringLiteral("details: "))
+                      + label.section(QLatin1Char('\n'), -1).section(QLatin1Char(','), 0, 0);
             break;
+        }
         case Shown::Summary:
             ok = m_messageArea.count > 0 && !m_window.Text1->isHidden()
                  && text.contains(QLatin1String("trovati"), Qt::CaseInsensitive);
             outcome = QStringLiteral("summary of %1 rows").arg(Module1::num_risultati);
+            break;
+        case Shown::NotFound:
+            ok = m_messageArea.count > 0 && !m_window.Text1->isHidden() && !m_window.Picture1->isHidden()
+                 && text.startsWith(QLatin1String("Nessun comune trovato"));
+            outcome = QStringLiteral("not found, red lamp");
             break;
         case Shown::Refusal: {
             const QRegularExpressionMatch found
@@ -202,7 +264,8 @@ private:
     PaintCounter m_fields;
 };
 
-void benchGazetteer(const QString& path, const QString& title, const QString& tag, int iterations, const QString& only)
+void benchGazetteer(const QString& path, const QString& title, const QString& tag, int iterations, const QString& only,
+                    bool todayOnly)
 {
     testsupport::openExistingGazetteer(path);
     const std::unique_ptr<frmCAP_PREF> window = testsupport::showWindow();
@@ -211,6 +274,8 @@ void benchGazetteer(const QString& path, const QString& title, const QString& ta
     std::vector<const Case*> chosen;
     for (const Case& c : cases()) {
         // The yardstick always runs; --only keeps one search besides it, for profiling.
+        if (todayOnly && c.further)
+            continue;
         if (only.isNull() || c.shown == Shown::Typed || c.input == only)
             chosen.push_back(&c);
     }
@@ -289,30 +354,47 @@ int main(int argc, char* argv[])
                                            QStringLiteral("yes|no"), QStringLiteral("yes"));
     const QCommandLineOption tagOption(QStringLiteral("tag"), QStringLiteral("Names the figures for bench/run.sh."),
                                        QStringLiteral("TAG"), QStringLiteral("search"));
-    parser.addOptions({iterationsOption, onlyOption, shippedOption, tagOption});
+    const QCommandLineOption todayOnlyOption(
+        QStringLiteral("today-only"),
+        QStringLiteral("Leave out the searches that the comune search's further steps answer (codes, former comuni),"
+                       " for a program from before them."));
+    parser.addOptions({iterationsOption, onlyOption, shippedOption, tagOption, todayOnlyOption});
     testsupport::parseCommandLine(parser, QCoreApplication::arguments());
     const int iterations = testsupport::intValue(parser, iterationsOption);
     const QString only = parser.value(onlyOption);
     const bool shipped = parser.value(shippedOption) != QLatin1String("no");
     const QString tag = parser.value(tagOption);
+    const bool todayOnly = parser.isSet(todayOnlyOption);
     const QString platformNote = QGuiApplication::platformName();
 
+    QTemporaryDir directory;
+    const QString source = QStringLiteral(TARVOSIL_SOURCE_DATA);
     if (shipped) {
-        benchGazetteer(QStringLiteral(TARVOSIL_GAZETTEER_FILE),
+        // A copy, with the optional tables where the file lacks them.
+        const QString copy = directory.filePath(QStringLiteral("shipped.MDB"));
+        QFile::copy(QStringLiteral(TARVOSIL_GAZETTEER_FILE), copy);
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        try {
+            bench::addFurtherTables(source, copy);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "cannot prepare the shipped gazetteer: %s\n", error.what());
+            return 1;
+        }
+        benchGazetteer(copy,
                        QStringLiteral("Searches on the shipped gazetteer (8,090 rows), platform %1").arg(platformNote),
-                       tag + QStringLiteral("-shipped"), iterations, only);
+                       tag + QStringLiteral("-shipped"), iterations, only, todayOnly);
     }
 
-    QTemporaryDir directory;
     const QString generated = directory.filePath(QStringLiteral("comuni1.MDB"));
     try {
-        bench::writeGeneratedGazetteer(QStringLiteral(TARVOSIL_SOURCE_DATA), generated);
+        bench::writeGeneratedGazetteer(source, generated);
+        bench::addFurtherTables(source, generated);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "cannot generate the gazetteer: %s\n", error.what());
         return 1;
     }
     benchGazetteer(generated,
                    QStringLiteral("Searches on a generated gazetteer of 9,999 rows, platform %1").arg(platformNote),
-                   tag + QStringLiteral("-9999"), iterations, only);
+                   tag + QStringLiteral("-9999"), iterations, only, todayOnly);
     return 0;
 }

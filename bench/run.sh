@@ -57,11 +57,15 @@ startup_offscreen() {
     "$1/bench_startup" --platform offscreen --runs "$runs" --tag "$2-offscreen" --target 1.10 \
         --title "Start-up and memory, offscreen platform"
 }
+# The program from before the comune search's further steps cannot answer
+# their searches; both programs are timed on the others.
+today_only() { [ "$1" = baseline ] && echo --today-only; }
 search_xcb() {
-    QT_QPA_PLATFORM=xcb "$1/bench_search" --iterations "$iterations" --tag "$2-xcb"
+    QT_QPA_PLATFORM=xcb "$1/bench_search" --iterations "$iterations" --tag "$2-xcb" $(today_only "$2")
 }
 search_offscreen() {
-    QT_QPA_PLATFORM=offscreen "$1/bench_search" --iterations "$iterations" --tag "$2-offscreen" --shipped no
+    QT_QPA_PLATFORM=offscreen "$1/bench_search" --iterations "$iterations" --tag "$2-offscreen" --shipped no \
+        $(today_only "$2")
 }
 queries() {
     "$1/bench_queries" --benchmark_repetitions=10 --benchmark_min_time=0.05 \

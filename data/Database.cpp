@@ -75,12 +75,23 @@ std::optional<std::int64_t> countRows(StatementCache& statements, const Query& s
     return rows;
 }
 
+std::string asciiLower(std::string_view name)
+{
+    std::string lower(name);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
 } // namespace
 
 Database::Database(std::shared_ptr<sqlite3> connection)
     : m_connection(std::move(connection))
     , m_statements(std::make_shared<StatementCache>(m_connection.get()))
 {
+    readTableNames();
 }
 
 RecordsetRef Database::OpenRecordset(const Query& source, RowBudget budget)
@@ -102,17 +113,22 @@ RecordsetRef Database::OpenRecordset(const Query& source, RowBudget budget)
                                                                          std::move(counter), countWhen, m_statements));
 }
 
-bool Database::HasTable(const char* table)
+bool Database::HasTable(const char* table) const
 {
-    if (const auto known = m_tables.find(table); known != m_tables.end())
-        return known->second;
-    StatementHandle statement = prepare(
-        m_connection.get(), "SELECT 1 FROM sqlite_schema WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE");
-    bind(statement.get(), 1, FieldValue(QString::fromUtf8(table)));
-    const int rc = sqlite3_step(statement.get());
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        raiseConnectionError(m_connection.get(), rc);
-    return m_tables[table] = (rc == SQLITE_ROW);
+    return m_tables.count(asciiLower(table)) > 0;
+}
+
+void Database::readTableNames()
+{
+    StatementHandle statement
+        = prepare(m_connection.get(), "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view')");
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        if (const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0)))
+            m_tables.insert(asciiLower(name));
+    }
+    if (rc != SQLITE_DONE)
+        raiseConnectionError(m_connection.get(), sqlite3_extended_errcode(m_connection.get()));
 }
 
 bool Database::TextIsUtf8()

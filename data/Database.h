@@ -8,9 +8,9 @@
 
 #include <QString>
 
-#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 struct sqlite3;
@@ -29,18 +29,23 @@ public:
     // (see Recordset.h).
     RecordsetRef OpenRecordset(const Query& source, RowBudget budget = {});
 
-    // Whether the file holds a table of that name; the answer is kept, since
-    // the file does not change while the program reads it.
-    bool HasTable(const char* table);
+    // Whether the file holds a table (or view) of that name, in any letter
+    // case. The names are read once, when the file is opened: the file does
+    // not change while the program reads it, and a search then knows at once
+    // which of the optional tables it can use.
+    bool HasTable(const char* table) const;
 
-    // Whether the file keeps its text as UTF-8; kept like HasTable.
+    // Whether the file keeps its text as UTF-8; asked once, then kept.
     bool TextIsUtf8();
 
 private:
+    void readTableNames();
+
     std::shared_ptr<sqlite3> m_connection;
     // Declared after the connection, so its statements are finalized first.
     std::shared_ptr<StatementCache> m_statements;
-    std::map<std::string, bool> m_tables;
+    // In ASCII lower case, as SQLite matches table names.
+    std::set<std::string> m_tables;
     std::optional<bool> m_textIsUtf8;
 };
 

@@ -114,6 +114,69 @@ Query prefissoSearch(SearchMode mode, const QString& prefisso)
          "SELECT count(*) FROM tab_comuni WHERE " TARVOSIL_RANGE("prefisso")});
 }
 
+// The facts of the former comuni that `condition` (on tab_cessati AS f)
+// picks, each with the row of today that took it over: a left join, so that a
+// former comune whose successor is unknown, or names no row, still comes.
+#define TARVOSIL_FORMER_FACTS(condition)                                                                               \
+    "SELECT f.nome AS nome, f.sigla AS sigla, f.codiceistat AS codiceistat, f.codicecatastale AS codicecatastale,"     \
+    " f.dal AS dal, f.rinominato AS rinominato, t.idComuni AS successore_id, t.ComuneoStato AS successore"             \
+    " FROM tab_cessati AS f LEFT JOIN tab_comuni AS t ON t.idComuni = f.idComuni WHERE " condition " ORDER BY f.rowid"
+// The rows of today that took over the former comuni that `condition` picks;
+// IN lists each once.
+#define TARVOSIL_FORMER_ROWS(condition)                                                                                \
+    "SELECT * FROM tab_comuni WHERE idComuni IN (SELECT idComuni FROM tab_cessati WHERE " condition ") ORDER BY rowid"
+
+namespace {
+
+// The equality of `column` with a folded code, which the index on
+// fold_case(column) serves.
+FurtherStep formerByCode(const char* facts, const char* rows, const QString& code)
+{
+    const FieldValue folded(foldCase(code));
+    return {{facts, folded}, {rows, folded}};
+}
+
+} // namespace
+
+FurtherStep codeHolders(const QString& code)
+{
+    return formerByCode(
+        "SELECT NULL AS nome, NULL AS sigla, NULL AS codiceistat, NULL AS codicecatastale, NULL AS dal,"
+        " 0 AS rinominato, t.idComuni AS successore_id, t.ComuneoStato AS successore"
+        " FROM tab_codici AS c JOIN tab_comuni AS t ON t.idComuni = c.idComuni WHERE fold_case(c.codice) = ?1"
+        " ORDER BY t.rowid",
+        "SELECT * FROM tab_comuni WHERE idComuni IN (SELECT idComuni FROM tab_codici WHERE fold_case(codice) = ?1)"
+        " ORDER BY rowid",
+        code);
+}
+
+FurtherStep formerByCadastralCode(const QString& code)
+{
+    return formerByCode(TARVOSIL_FORMER_FACTS("fold_case(f.codicecatastale) = ?1"),
+                        TARVOSIL_FORMER_ROWS("fold_case(codicecatastale) = ?1"), code);
+}
+
+FurtherStep formerByIstatCode(const QString& code)
+{
+    return formerByCode(TARVOSIL_FORMER_FACTS("fold_case(f.codiceistat) = ?1"),
+                        TARVOSIL_FORMER_ROWS("fold_case(codiceistat) = ?1"), code);
+}
+
+FurtherStep formerByName(SearchMode mode, const QString& searchText)
+{
+    // The comune search's own comparisons, on the former names.
+    return {byColumn(mode, searchText,
+                     {TARVOSIL_FORMER_FACTS("fold_case(f.nome) = ?1"), TARVOSIL_FORMER_FACTS("f.nome IS NOT NULL"),
+                      nullptr, TARVOSIL_FORMER_FACTS("matches_pattern(?1, f.nome)" TARVOSIL_IN_RANGE("f.nome")),
+                      TARVOSIL_FORMER_FACTS("matches_pattern(?1, f.nome)")}),
+            byColumn(mode, searchText,
+                     {TARVOSIL_FORMER_ROWS("fold_case(nome) = ?1"), TARVOSIL_FORMER_ROWS("nome IS NOT NULL"), nullptr,
+                      TARVOSIL_FORMER_ROWS("matches_pattern(?1, nome)" TARVOSIL_IN_RANGE("nome")),
+                      TARVOSIL_FORMER_ROWS("matches_pattern(?1, nome)")})};
+}
+
+#undef TARVOSIL_FORMER_ROWS
+#undef TARVOSIL_FORMER_FACTS
 #undef TARVOSIL_IN_RANGE
 #undef TARVOSIL_RANGE
 #undef TARVOSIL_ANY_VALUE_COUNT

@@ -1,5 +1,7 @@
-// The five queries of the gazetteer. Each reads one table with one condition
-// and binds its value as a parameter.
+// The queries of the gazetteer. Each binds its one value as a parameter.
+// The five of the searches and the details each read one table with one
+// condition; the comune search's further steps, for a text that names
+// nothing today, read the optional tables of codes and former comuni.
 #pragma once
 
 #include "Query.h"
@@ -27,6 +29,32 @@ Query dettaglio(std::int64_t idComuni);
 Query regione(const FieldValue& codiceregione);
 
 inline constexpr const char* kCapTable = "tab_cap";
+
+// The optional tables of the comune search's further steps: the codes of
+// today's places, and the former names and codes with the comuni of today
+// that took them over.
+inline constexpr const char* kCodesTable = "tab_codici";
+inline constexpr const char* kFormerTable = "tab_cessati";
+
+// One further step of the comune search: the facts that its note tells and
+// the rows of tab_comuni that it lists. The facts are one row per former
+// comune and successor (or per holder of a code), in the order of their
+// table, with the columns nome, sigla, codiceistat, codicecatastale, dal,
+// rinominato, successore_id (Null when no row of today matches) and
+// successore (that row's name); for a code held today only the last two
+// hold values. The rows are distinct, in the table's order.
+struct FurtherStep {
+    Query facts;
+    Query rows;
+};
+
+// The places that hold `code` today, by tab_codici.
+FurtherStep codeHolders(const QString& code);
+// Former comuni by a cadastral or an ISTAT code that they had.
+FurtherStep formerByCadastralCode(const QString& code);
+FurtherStep formerByIstatCode(const QString& code);
+// Former comuni by name, compared as the comune search compares.
+FurtherStep formerByName(SearchMode mode, const QString& searchText);
 
 } // namespace queries
 } // namespace dao

@@ -12,6 +12,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
 
 class QComboBox;
 class QKeyEvent;
@@ -20,6 +23,14 @@ class QLineEdit;
 class QPlainTextEdit;
 class CommandButton;
 class PictureBox;
+
+namespace dao::queries {
+struct FurtherStep;
+}
+namespace lookup {
+struct ComuneSearchText;
+struct FormerPlace;
+} // namespace lookup
 
 class frmCAP_PREF final : public QWidget {
     Q_OBJECT
@@ -109,6 +120,24 @@ private:
     // Runs the focus handler of the field whose first visit is under way.
     void endFieldVisit();
 
+    // What Ctrl+C takes of the detail line that the message area shows; none
+    // when it shows no detail line.
+    std::optional<QString> shownDetailLine() const;
+
+    // The comune search's further steps, when today's comuni and states do
+    // not hold the text: the codes of today's places, then the former
+    // comuni's codes and names. Whether one of them answered, with a list or
+    // with the facts of a former comune.
+    bool searchFurther(const lookup::ComuneSearchText& scan);
+    // One step: lists its rows with the note that `noteOf` makes of its
+    // facts, or, for `former` comuni none of which lists a row, shows their
+    // facts. Whether it showed anything.
+    bool showFurther(const dao::queries::FurtherStep& step,
+                     const std::function<QString(const std::vector<lookup::FormerPlace>&)>& noteOf, bool former);
+    // The detail line in the label face, below the note where there is one;
+    // in the text face, which scrolls, when the two do not fit the label.
+    void showDetailLine(const QString& note, const QString& line);
+
     bool m_loaded = false;
     // Shown, but not yet centred with the frame the desktop puts round it.
     bool m_centring = false;
@@ -122,6 +151,10 @@ private:
     // The timed reset: whether a wait is running, and when it clears the window.
     bool m_waiting = false;
     QDeadlineTimer m_resetDeadline;
+    // What the last comune search found beyond today's names (a former
+    // comune, a code), shown above its summary and every detail line of its
+    // list; empty otherwise. The next search and every clearing drop it.
+    QString m_note;
 };
 
 namespace Module1 {

@@ -63,6 +63,7 @@ void frmCAP_PREF::pulisci()
     Combo1->clear();
     Combo1->clearEditText();
     Command6->setEnabled(false);
+    m_note.clear();
 }
 
 void frmCAP_PREF::non_trovato()

@@ -4,6 +4,7 @@
 #include "ui/frmCAP_PREF.h"
 
 #include "lookup/DetailLine.h"
+#include "lookup/FormerPlaces.h"
 #include "state/Module1.h"
 #include "ui/CommandButton.h"
 #include "ui/FatalError.h"
@@ -21,6 +22,8 @@
 #include <QTimer>
 
 #include <utility>
+
+#include <algorithm>
 
 void frmCAP_PREF::bindEvents()
 {
@@ -145,13 +148,39 @@ bool frmCAP_PREF::copiesDetails(const QKeyEvent& key, const QLineEdit& field)
     // A selection in the field is the field's to copy, as it always was.
     if (!key.matches(QKeySequence::Copy) || field.hasSelectedText())
         return false;
-    // Text1 covers Label3 wherever both are visible. With no detail line to
-    // see, the key does what it did: nothing.
-    if (!Text1->isHidden() || Label3->isHidden() || Label3->text().isEmpty())
+    // With no detail line to see, the key does what it did: nothing.
+    const std::optional<QString> line = shownDetailLine();
+    if (!line)
         return false;
-    const QString shown = Label3->hasSelectedText() ? Label3->selectedText() : Label3->text();
-    QGuiApplication::clipboard()->setText(lookup::copiedLine(shown));
+    QGuiApplication::clipboard()->setText(lookup::copiedLine(*line));
     return true;
+}
+
+std::optional<QString> frmCAP_PREF::shownDetailLine() const
+{
+    if (Label3->text().isEmpty())
+        return std::nullopt;
+    // A note and a detail line too long for the label are shown by the text
+    // face, with the line alone kept in the hidden label.
+    if (!Text1->isHidden())
+        return Label3->isHidden() && !m_note.isEmpty()
+                       && Text1->toPlainText() == lookup::withNote(m_note, Label3->text())
+                   ? std::optional<QString>(Label3->text())
+                   : std::nullopt;
+    if (Label3->isHidden())
+        return std::nullopt;
+    // The label: what is selected of its line, or the whole line; never the note above it.
+    const QString shown = Label3->text();
+    if (m_note.isEmpty() || !shown.startsWith(lookup::withNote(m_note, QString())))
+        return Label3->hasSelectedText() ? Label3->selectedText() : shown;
+    const qsizetype lineStart = m_note.size() + 1;
+    if (Label3->hasSelectedText()) {
+        const QString selected = Label3->selectedText();
+        const qsizetype inNote = std::max<qsizetype>(0, lineStart - Label3->selectionStart());
+        if (inNote < selected.size())
+            return selected.mid(inNote);
+    }
+    return shown.mid(lineStart);
 }
 
 void frmCAP_PREF::Form_Load()

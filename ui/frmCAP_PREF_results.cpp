@@ -4,6 +4,7 @@
 
 #include "data/GazetteerQueries.h"
 #include "lookup/DetailLine.h"
+#include "lookup/FormerPlaces.h"
 #include "lookup/ListEntry.h"
 #include "lookup/Summary.h"
 #include "state/Module1.h"
@@ -88,6 +89,8 @@ void frmCAP_PREF::popola_combo()
     rs_ricerca->MoveFirst();
 
     if (static_cast<std::size_t>(num_risultati) > lookup::kResultLimit) {
+        // The list keeps the entries of an earlier search, which the note is not about.
+        m_note.clear();
         refuseTooMany(*this);
         return;
     }
@@ -99,7 +102,7 @@ void frmCAP_PREF::dettagli()
 {
     using namespace Module1;
     if (num_risultati != 1) {
-        Text1->setPlainText(lookup::summaryText(num_risultati, num_comuni, num_stati));
+        Text1->setPlainText(lookup::withNote(m_note, lookup::summaryText(num_risultati, num_comuni, num_stati)));
         Label3->setVisible(false);
         Text1->setVisible(true);
         pic_off();
@@ -129,8 +132,27 @@ void frmCAP_PREF::dettagli()
 
     pic_off();
     Picture2->setVisible(true);
-    const QString line = lookup::detailLine(lookup::DetailRow::fromRecordset(*rs_dettaglio), regionName);
+    // The note is about the entries of the list; a number typed into the
+    // list's text field may name any row.
+    const QString note = Combo1->findText(Combo1->currentText(), Qt::MatchExactly) >= 0 ? m_note : QString();
+    showDetailLine(note, lookup::detailLine(lookup::DetailRow::fromRecordset(*rs_dettaglio), regionName));
+}
+
+void frmCAP_PREF::showDetailLine(const QString& note, const QString& line)
+{
+    const QString shown = lookup::withNote(note, line);
+    Label3->setText(shown);
+    // The label neither scrolls nor grows: with a long name a note and a
+    // detail line can take more lines than it shows, and then both go to the
+    // text face, which scrolls. The label keeps the line alone, which
+    // Ctrl+C copies. Its own measure, the one it draws by.
+    if (shown != line && Label3->heightForWidth(Label3->width()) > Label3->height()) {
+        Label3->setText(line);
+        Label3->setVisible(false);
+        Text1->setPlainText(shown);
+        Text1->setVisible(true);
+        return;
+    }
     Text1->setVisible(false);
-    Label3->setText(line);
     Label3->setVisible(true);
 }

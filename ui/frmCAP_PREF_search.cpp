@@ -1,6 +1,7 @@
 // The three searches. Each reads its field, chooses an exact or a pattern
 // comparison, runs one query with the value bound, and then reports not found
-// or hands the rows to the result list.
+// or hands the rows to the result list. The comune search looks further
+// before it reports not found (frmCAP_PREF_further.cpp).
 #include "ui/frmCAP_PREF.h"
 
 #include "data/GazetteerQueries.h"
@@ -41,38 +42,54 @@ bool promptIfEmpty(frmCAP_PREF& window, const QString& typed, const SearchTexts&
     return true;
 }
 
-// Runs the query into `rs_ricerca`; then the not-found text with the field as
-// typed, or the result list.
-void runSearch(frmCAP_PREF& window, const dao::Query& query, dao::SearchMode mode, const QString& typed,
-               const SearchTexts& texts)
+// Runs the query into `rs_ricerca`; whether it found rows.
+bool openSearch(const dao::Query& query)
 {
     // The result list counts the rows, then reads them again only when it takes them.
     Module1::rs_ricerca = Module1::db_comuni->OpenRecordset(query, dao::RowBudget{lookup::kResultLimit});
     const bool atEnd = Module1::rs_ricerca->Eof();
     const bool atStart = Module1::rs_ricerca->Bof();
-    if (atEnd || atStart) {
-        const char* opening = mode == dao::SearchMode::meta ? texts.notFoundPattern : texts.notFoundExact;
-        window.Text1->setPlainText(QString::fromUtf8(opening) + typed + QStringLiteral("', riprova!"));
-        window.non_trovato();
-        return;
-    }
-    window.popola_combo();
+    return !atEnd && !atStart;
+}
+
+// The not-found text, with the field as typed.
+void reportNotFound(frmCAP_PREF& window, dao::SearchMode mode, const QString& typed, const SearchTexts& texts)
+{
+    const char* opening = mode == dao::SearchMode::meta ? texts.notFoundPattern : texts.notFoundExact;
+    window.Text1->setPlainText(QString::fromUtf8(opening) + typed + QStringLiteral("', riprova!"));
+    window.non_trovato();
+}
+
+// The CAP and prefix searches: the rows found, or not found.
+void runSearch(frmCAP_PREF& window, const dao::Query& query, dao::SearchMode mode, const QString& typed,
+               const SearchTexts& texts)
+{
+    if (openSearch(query))
+        window.popola_combo();
+    else
+        reportNotFound(window, mode, typed, texts);
 }
 
 } // namespace
 
 void frmCAP_PREF::ceRca1()
 {
+    m_note.clear();
     const QString typed = txtfields[1]->text();
     if (promptIfEmpty(*this, typed, kComune))
         return;
     const lookup::ComuneSearchText scan = lookup::comuneSearchText(typed);
     Module1::pos_car = scan.posCar;
-    runSearch(*this, dao::queries::comuneSearch(scan.mode, scan.searchText), scan.mode, typed, kComune);
+    // Today's names first: a further step runs only when they find nothing.
+    if (openSearch(dao::queries::comuneSearch(scan.mode, scan.searchText)))
+        popola_combo();
+    else if (!searchFurther(scan))
+        reportNotFound(*this, scan.mode, typed, kComune);
 }
 
 void frmCAP_PREF::cerCa2()
 {
+    m_note.clear();
     const QString typed = txtfields[2]->text();
     if (promptIfEmpty(*this, typed, kCap))
         return;
@@ -83,6 +100,7 @@ void frmCAP_PREF::cerCa2()
 
 void frmCAP_PREF::cercA3()
 {
+    m_note.clear();
     const QString typed = txtfields[3]->text();
     if (promptIfEmpty(*this, typed, kPrefisso))
         return;

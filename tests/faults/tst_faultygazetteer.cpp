@@ -435,6 +435,8 @@ private Q_SLOTS:
     void faultyGazetteer();
     void hostileGazetteer_data();
     void hostileGazetteer();
+    void hostileFurtherTables_data();
+    void hostileFurtherTables();
 };
 
 void tst_FaultyGazetteer::faultyGazetteer_data()
@@ -642,6 +644,61 @@ void tst_FaultyGazetteer::hostileGazetteer()
     // The search ended in the report at once; no command ran when the file fails at start-up.
     const qint64 commandMs = run.number("last command ms");
     QVERIFY2(commandMs < 2000, run.context().constData());
+}
+
+void tst_FaultyGazetteer::hostileFurtherTables_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("typed"); // in the comune field
+    QTest::addColumn<int>("errorNumber"); // 0: the search works
+    QTest::addColumn<QString>("expected"); // part of the error's description, or what Label3 shows
+
+    // The optional tables as a user's own file may hold them: no types, no
+    // constraints, the generator's indexes. Valdilana is the comune of today.
+    const auto further = [](const char* rows) {
+        return plainGazetteer(
+            qPrintable(QStringLiteral("INSERT INTO tab_comuni VALUES (30, 'Valdilana', 'Biella', 'BI', '13835', '015',"
+                                      " '010212', 0, NULL, NULL);"
+                                      "CREATE TABLE tab_codici (idComuni, codice);"
+                                      "CREATE INDEX tab_codici_codice ON tab_codici (fold_case(codice));"
+                                      "CREATE TABLE tab_cessati (nome, sigla, codiceistat, codicecatastale, dal,"
+                                      " idComuni, rinominato);"
+                                      "CREATE INDEX tab_cessati_nome ON tab_cessati (fold_case(nome));")
+                       + QLatin1String(rows)));
+    };
+    const QString valdilana = QStringLiteral("Comune di Valdilana, Provincia di Biella (BI)  Regione: - CAP: 13835"
+                                             " Prefisso telefonico: 015  - Codice ASL: 010212");
+    // Odd values are read as text; an identifier of no row of today, or none,
+    // is a successor unknown; what is found is listed, what is not is not found.
+    QTest::newRow("a former comune of odd types, named as text, is listed")
+        << further("INSERT INTO tab_cessati VALUES ('Trivero', 'BI', 96072, NULL, 20190101, '30', 'no'),"
+                   " (NULL, NULL, NULL, NULL, NULL, 30, 0), (zeroblob(10), 1.5, 2, 3, 4, 5.5, 6);")
+        << "trivero" << 0 << QStringLiteral("Trivero (BI) fa parte di Valdilana ") + valdilana;
+    QTest::newRow("a code held by no row, or by none: not found")
+        << further("INSERT INTO tab_codici VALUES (NULL, 'H501'), (4242, 'H501'), ('x', 'H501');") << "H501" << 0
+        << QString();
+    QTest::newRow("former comuni whose successors are no row, or none: their facts")
+        << further("INSERT INTO tab_cessati VALUES ('Ghost', NULL, NULL, NULL, NULL, 4242, NULL),"
+                   " ('Ghost', 'XX', NULL, NULL, 'ieri', NULL, 1);")
+        << "ghost" << 0 << QString();
+    QTest::newRow("a huge text in a former comune's row")
+        << further("INSERT INTO tab_cessati VALUES ('Trivero', hex(zeroblob(20000)), NULL, NULL, NULL, 30, 0);")
+        << "trivero" << int(dao::errors::TooMuchMemory) << QStringLiteral("chiede troppa memoria");
+    QTest::newRow("a table of former comuni without the columns read")
+        << plainGazetteer("CREATE TABLE tab_cessati (nome TEXT); INSERT INTO tab_cessati VALUES ('Trivero');")
+        << "trivero" << SQLITE_ERROR << QStringLiteral("no such column");
+}
+
+void tst_FaultyGazetteer::hostileFurtherTables()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, typed);
+    QFETCH(int, errorNumber);
+    QFETCH(QString, expected);
+
+    const ProgramRun run = runBeside(bytes, {QStringLiteral("1"), typed});
+    judge(run, true, QString(), errorNumber, expected);
+    QVERIFY2(run.fileUnchanged, run.context().constData());
 }
 
 int main(int argc, char* argv[])

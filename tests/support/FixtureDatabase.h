@@ -15,6 +15,17 @@ inline constexpr const char* kPlainSchema
       " codiceregione INTEGER, iso3 TEXT);"
       "CREATE TABLE tab_regioni (CodiceRegione INTEGER, nomeregione TEXT);";
 
+// The optional tables of codes and former comuni, with their indexes, as the
+// generator writes them.
+inline constexpr const char* kCodesSchema = "CREATE TABLE tab_codici (idComuni INTEGER NOT NULL, codice TEXT NOT NULL);"
+                                            "CREATE INDEX tab_codici_codice ON tab_codici (fold_case(codice));";
+inline constexpr const char* kFormerSchema
+    = "CREATE TABLE tab_cessati (nome TEXT NOT NULL, sigla TEXT, codiceistat TEXT, codicecatastale TEXT, dal TEXT,"
+      " idComuni INTEGER, rinominato INTEGER NOT NULL);"
+      "CREATE INDEX tab_cessati_nome ON tab_cessati (fold_case(nome));"
+      "CREATE INDEX tab_cessati_codicecatastale ON tab_cessati (fold_case(codicecatastale));"
+      "CREATE INDEX tab_cessati_codiceistat ON tab_cessati (fold_case(codiceistat));";
+
 // Creates (or replaces) the SQLite file at `path` and runs `sql` in it.
 // Fails the calling test through QFAIL-like reporting: returns false with a
 // message on error.

@@ -34,6 +34,16 @@ void resetShared()
     Module1::frm_principale = nullptr;
 }
 
+QString furtherTablesSql(bool codes, bool former)
+{
+    QString sql = QString::fromUtf8(kSuccessorRows);
+    if (codes)
+        sql += QString::fromUtf8(kCodesSchema) + QString::fromUtf8(kCodesRows);
+    if (former)
+        sql += QString::fromUtf8(kFormerSchema) + QString::fromUtf8(kFormerRows);
+    return sql;
+}
+
 bool openGazetteer(const QString& path, const QString& sql, QString* error)
 {
     resetShared();
@@ -85,11 +95,16 @@ std::unique_ptr<frmCAP_PREF> showWindow()
 
 std::unique_ptr<frmCAP_PREF> showWindowOnFixture(const QTemporaryDir& dir, QString* error)
 {
+    return showWindowOnFixture(dir, QString(), error);
+}
+
+std::unique_ptr<frmCAP_PREF> showWindowOnFixture(const QTemporaryDir& dir, const QString& moreSql, QString* error)
+{
     if (!dir.isValid()) {
         *error = QStringLiteral("no temporary folder: %1").arg(dir.errorString());
         return nullptr;
     }
-    if (!openGazetteer(dir.filePath(QStringLiteral("comuni1.MDB")), QString::fromUtf8(kFixtureRows), error))
+    if (!openGazetteer(dir.filePath(QStringLiteral("comuni1.MDB")), QString::fromUtf8(kFixtureRows) + moreSql, error))
         return nullptr;
     return showWindow();
 }

@@ -51,6 +51,36 @@ inline constexpr const char* kCapTableRows
     = "CREATE TABLE tab_cap (idComuni INTEGER, codicecap TEXT);"
       "INSERT INTO tab_cap VALUES (20, '20100'), (20, '20121'), (20, '20123'), (20, '20161'), (1, '00118');";
 
+// Comuni of today that took over former ones, the rows of the two optional
+// tables (their schemas are in FixtureDatabase.h), and the three together.
+// The codes of Roma, Francia and Valdilana; a merger, a rename, an
+// absorption, a name two former comuni shared, a merger without its date, a
+// former comune whose successor is unknown, and a former Roma that today's
+// Roma must hide.
+inline constexpr const char* kSuccessorRows
+    = "INSERT INTO tab_regioni VALUES (1, 'Piemonte'), (5, 'Veneto'), (11, 'Marche');"
+      "INSERT INTO tab_comuni VALUES (30, 'Valdilana', 'Biella', 'BI', '13835', '015', '010212', 0, 1, NULL);"
+      "INSERT INTO tab_comuni VALUES (31, 'Acqui Terme', 'Alessandria', 'AL', '15011', '0144', '010213', 0, 1, NULL);"
+      "INSERT INTO tab_comuni VALUES (32, 'Sovizzo', 'Vicenza', 'VI', '36050', '0444', '050108', 0, 5, NULL);"
+      "INSERT INTO tab_comuni VALUES (33, 'Pesaro', 'Pesaro e Urbino', 'PU', '61121', '0721', '110101', 0, 11, NULL);";
+inline constexpr const char* kCodesRows
+    = "INSERT INTO tab_codici VALUES (1, 'H501'), (1, '058091'), (9033, 'Z110'), (9033, '215'), (30, 'M417'),"
+      " (30, '096088');";
+inline constexpr const char* kFormerRows
+    = "INSERT INTO tab_cessati VALUES ('Trivero', 'BI', '096072', 'L436', '2019-01-01', 30, 0),"
+      " ('Mosso', 'BI', '096037', 'F776', '2019-01-01', 30, 0),"
+      " ('Acqui', 'AL', '006001', 'A052', '1956-05-24', 31, 1),"
+      " ('Monteciccardo', 'PU', '041031', 'F589', '2020-01-01', 33, 0),"
+      " ('San Lorenzo', 'VI', NULL, NULL, '1928-03-01', 32, 0),"
+      " ('San Lorenzo', 'PI', NULL, NULL, '1929-01-01', 12, 0),"
+      " ('Gambugliano', 'VI', '024045', 'D881', NULL, 32, 0),"
+      " ('Castelvecchio', 'SV', '009020', 'C276', '1929-06-27', NULL, 0),"
+      " ('Roma', 'RM', NULL, NULL, '1871-02-03', 20, 0);";
+
+// What to run after the fixture rows for a gazetteer with the comuni of
+// today above and either optional table, or both.
+QString furtherTablesSql(bool codes, bool former);
+
 // Puts every shared variable back as the program starts with it: no
 // recordset, no database, no window, every count 0.
 void resetShared();
@@ -77,6 +107,8 @@ std::unique_ptr<frmCAP_PREF> showWindow();
 // shown on them; null, with the reason in `error`, when the file could not
 // be made.
 std::unique_ptr<frmCAP_PREF> showWindowOnFixture(const QTemporaryDir& dir, QString* error);
+// The same with `moreSql` run after the fixture rows.
+std::unique_ptr<frmCAP_PREF> showWindowOnFixture(const QTemporaryDir& dir, const QString& moreSql, QString* error);
 
 // The control, by the name the layout gives it, e.g. "txtfields(2)".
 QWidget* control(const frmCAP_PREF& window, const QString& name);
