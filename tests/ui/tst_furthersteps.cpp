@@ -292,10 +292,11 @@ void tst_FurtherSteps::noteStaysWithItsList()
     QTest::mouseClick(window.Command6, Qt::LeftButton);
     QCOMPARE(shown(), lookup::withNote(kSanLorenzoNote, kSovizzoLine));
 
-    // Ctrl+C in the field takes the detail line, never the note above it.
+    // Ctrl+C in the field takes the detail line, with single blanks as every
+    // copy has them, never the note above it.
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(window.txtfields[1], Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), kSovizzoLine);
+    QCOMPARE(QGuiApplication::clipboard()->text(), kSovizzoLine.simplified());
 
     // Help over the list, then DETTAGLI on the other entry: still the same search's note.
     QTest::mouseClick(window.Command2, Qt::LeftButton);
@@ -338,7 +339,7 @@ void tst_FurtherSteps::noteAndLongLineGoToTheTextFace()
 
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(window.txtfields[1], Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), kBorgorattoLine);
+    QCOMPARE(QGuiApplication::clipboard()->text(), kBorgorattoLine.simplified());
 
     // Help in the text face is no detail line: the key copies nothing.
     QGuiApplication::clipboard()->clear();
