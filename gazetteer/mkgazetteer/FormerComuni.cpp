@@ -29,6 +29,11 @@ struct Outcome {
     Settlement settlement = Settlement::NotFound;
     Ids successori;
     QDate dal;
+    // The day its land became part of today's comuni, after any later
+    // abolition on the way (Mosso Santa Maria: Mosso in 1999, Valdilana in
+    // 2019); invalid where a step's day is unknown.
+    QDate joined;
+    bool today = false; // the place is a comune of today
 };
 
 qint64 daysBetween(const AnprRecord& record, const QDate& day)
@@ -146,9 +151,13 @@ public:
             result.gone.push_back({m_spelling.spell(last.nome), last.sigla, last.istat, last.codiceCatastale,
                                    outcome.dal, outcome.settlement,
                                    std::vector<std::int64_t>(outcome.successori.begin(), outcome.successori.end())});
+            // Each name and code of a place that went into today's comuni says
+            // since when it is part of them; of a place that went nowhere
+            // known, when that name or code ended.
             for (const AnprRecord* record : place.records) {
+                const QDate ended = record->holds() ? outcome.dal : record->to.addDays(1);
                 for (const QString& name : namesOf(*record))
-                    add(m_spelling.spell(name), *record, record->holds() ? outcome.dal : record->to.addDays(1),
+                    add(m_spelling.spell(name), *record, outcome.successori.empty() ? ended : outcome.joined,
                         outcome.successori, false);
             }
         }
@@ -210,7 +219,7 @@ private:
     Outcome resolve(Place& place)
     {
         if (place.today)
-            return {Settlement::IstatList, {place.today->id}, {}};
+            return {Settlement::IstatList, {place.today->id}, {}, {}, true};
         if (const auto it = m_outcomes.find(&place); it != m_outcomes.end())
             return it->second;
         // A chain that comes back to a place being settled settles nothing.
@@ -224,7 +233,7 @@ private:
         } else {
             const QDate end = last.to.addDays(1);
             const std::vector<const Soppressione*> event = eventNear(last, end);
-            outcome = event.empty() ? fromNextDay(place, end) : fromEvent(event);
+            outcome = event.empty() ? fromNextDay(place, end) : fromEvent(event, end);
             outcome.dal = end;
         }
         m_settling.erase(&place);
@@ -277,16 +286,35 @@ private:
         return event;
     }
 
-    Outcome fromEvent(const std::vector<const Soppressione*>& event)
+    // The day a place whose successors are `next`, on `day`, joined today's
+    // comuni: the latest step on the way, unknown where one is.
+    static void joinThrough(Outcome& outcome, const Outcome& next, const QDate& day)
+    {
+        if (next.successori.empty())
+            return;
+        if (!outcome.joined.isValid() && outcome.successori.empty())
+            outcome.joined = day;
+        const QDate step = next.today ? day : next.joined;
+        if (!step.isValid() || !outcome.joined.isValid())
+            outcome.joined = QDate();
+        else
+            outcome.joined = std::max(outcome.joined, step);
+    }
+
+    // `end`: the place's first day gone, where the archive knows it; ISTAT's
+    // day of the event where not.
+    Outcome fromEvent(const std::vector<const Soppressione*>& event, const QDate& end = {})
     {
         Outcome outcome;
         outcome.dal = event.front()->data;
+        const QDate day = end.isValid() ? end : outcome.dal;
         outcome.settlement = Settlement::CededAbroad;
         bool failed = false;
         for (const Soppressione* row : event) {
             if (row->successoreIstat.isEmpty())
                 continue;
             const Outcome successor = resolveCode(*row);
+            joinThrough(outcome, successor, day);
             outcome.successori.insert(successor.successori.begin(), successor.successori.end());
             if (successor.successori.empty() && !failed) {
                 outcome.settlement = successor.settlement;
@@ -349,6 +377,7 @@ private:
         Outcome outcome;
         for (Place* successor : kin) {
             const Outcome next = resolve(*successor);
+            joinThrough(outcome, next, day);
             outcome.successori.insert(next.successori.begin(), next.successori.end());
             // What became of a successor that is gone itself, ceded abroad say.
             if (outcome.settlement == Settlement::NotFound)

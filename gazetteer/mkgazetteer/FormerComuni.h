@@ -34,7 +34,10 @@ struct CessatoRow {
     QString sigla;
     QString istat;
     QString codiceCatastale; // empty where the archive has none
-    QDate dal; // the first day without this name or code; invalid: unknown
+    // With successors, the first day its land was part of them, after any
+    // later abolition on the way; of a place renamed or recoded, or gone
+    // nowhere known, the first day without this name or code. Invalid: unknown.
+    QDate dal;
     std::vector<std::int64_t> successori; // ids of comuni.csv, ascending; empty: unknown
     bool rinominato = false; // the same place (cadastral code) under a later name or code
 

@@ -197,16 +197,16 @@ void tst_FormerComuni::derivesFormerNames_data()
     QTest::addColumn<QStringList>("rows"); // every row of that name: sigla,istat,cadastral,dal,successors,renamed
 
     QTest::newRow("a rename") << "Acqui" << QStringList{"AL,006001,A052,1956-05-24,846,1"};
-    QTest::newRow("a merger, one code a row")
-        << "Trivero" << QStringList{"BI,096070,L436,2019-01-01,7083,0", "VC,002149,L436,1992-04-16,7083,0"};
+    QTest::newRow("a merger, one code a row, each since the merger")
+        << "Trivero" << QStringList{"BI,096070,L436,2019-01-01,7083,0", "VC,002149,L436,2019-01-01,7083,0"};
     QTest::newRow("a merger's part") << "Mosso" << QStringList{"BI,096084,M304,2019-01-01,7083,0"};
-    QTest::newRow("absorbed by a comune merged later")
-        << "Mosso Santa Maria" << QStringList{"BI,096036,F769,1999-01-01,7083,0"};
+    QTest::newRow("absorbed by a comune merged later, since that merger")
+        << "Mosso Santa Maria" << QStringList{"BI,096036,F769,2019-01-01,7083,0"};
     QTest::newRow("an absorption") << "Castellar" << QStringList{"CN,004048,C140,2019-01-01,682,0"};
     QTest::newRow("a name two former comuni shared")
         << "Forno" << QStringList{"NO,003855,D722,1928-01-27,7403,0", "TN,022842,D723,1928-10-07,2832,0"};
     QTest::newRow("a split among three, two merged later")
-        << "Lieto Colle" << QStringList{"CO,013891,E582,1956-11-11,1594 1618,0"};
+        << "Lieto Colle" << QStringList{"CO,013891,E582,2017-01-01,1594 1618,0"};
     QTest::newRow("a second-language name") << "Mareit" << QStringList{"BZ,021846,E943,1928-04-13,2712,0"};
     QTest::newRow("in no ISTAT event, formed the next day")
         << "Porto Maurizio" << QStringList{"IM,008031,G918,1923-11-29,1136,0"};
