@@ -216,7 +216,9 @@ QString unknownSuccessorMessage(const std::vector<FormerPlace>& places)
 
 QString withNote(const QString& note, const QString& text)
 {
-    return note.isEmpty() ? text : note + QLatin1Char('\n') + text;
+    // The stop ends the note as a sentence: a screen reader reads the line
+    // break as a blank and would run the note into the details.
+    return note.isEmpty() ? text : note + QStringLiteral(".\n") + text;
 }
 
 } // namespace lookup

@@ -219,7 +219,7 @@ void tst_FormerPlaces::rowsOfOnePlaceMakeOne()
     QCOMPARE(lookup::currentCodeNote(u"058091", CodeKind::istat, {"Roma", "Roma", "Nemi"}),
              "058091 è il codice ISTAT di Roma e Nemi");
     QCOMPARE(lookup::withNote(QString(), QStringLiteral("riga")), "riga");
-    QCOMPARE(lookup::withNote(QStringLiteral("nota"), QStringLiteral("riga")), "nota\nriga");
+    QCOMPARE(lookup::withNote(QStringLiteral("nota"), QStringLiteral("riga")), "nota.\nriga");
 }
 
 QTEST_GUILESS_MAIN(tst_FormerPlaces)

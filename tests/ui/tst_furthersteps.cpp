@@ -302,7 +302,7 @@ void tst_FurtherSteps::noteStaysWithItsList()
     QTest::mouseClick(window.Command2, Qt::LeftButton);
     window.Combo1->setCurrentIndex(0);
     QTest::mouseClick(window.Command6, Qt::LeftButton);
-    QVERIFY2(shown().startsWith(kSanLorenzoNote + QLatin1String("\nComune di Pomarance")), qPrintable(shown()));
+    QVERIFY2(shown().startsWith(kSanLorenzoNote + QLatin1String(".\nComune di Pomarance")), qPrintable(shown()));
 
     // A number typed into the list's text field names a row the note is not about.
     window.Combo1->setEditText(QStringLiteral("1"));
