@@ -673,7 +673,7 @@ void tst_FaultyGazetteer::hostileFurtherTables_data()
     QTest::newRow("a former comune of odd types, named as text, is listed")
         << further("INSERT INTO tab_cessati VALUES ('Trivero', 'BI', 96072, NULL, 20190101, '30', 'no'),"
                    " (NULL, NULL, NULL, NULL, NULL, 30, 0), (zeroblob(10), 1.5, 2, 3, 4, 5.5, 6);")
-        << "trivero" << 0 << QStringLiteral("Trivero (BI) fa parte di Valdilana ") + valdilana;
+        << "trivero" << 0 << QStringLiteral("Trivero (BI) fa parte di Valdilana. ") + valdilana;
     QTest::newRow("a code held by no row, or by none: not found")
         << further("INSERT INTO tab_codici VALUES (NULL, 'H501'), (4242, 'H501'), ('x', 'H501');") << "H501" << 0
         << QString();
