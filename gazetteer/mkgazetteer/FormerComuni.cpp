@@ -36,6 +36,21 @@ struct Outcome {
     bool today = false; // the place is a comune of today
 };
 
+Outcome settledAs(Settlement settlement)
+{
+    Outcome outcome;
+    outcome.settlement = settlement;
+    return outcome;
+}
+
+Outcome todaysComune(const ComuneRow& comune)
+{
+    Outcome outcome = settledAs(Settlement::IstatList);
+    outcome.successori = {comune.id};
+    outcome.today = true;
+    return outcome;
+}
+
 qint64 daysBetween(const AnprRecord& record, const QDate& day)
 {
     if (day < record.from)
@@ -219,7 +234,7 @@ private:
     Outcome resolve(Place& place)
     {
         if (place.today)
-            return {Settlement::IstatList, {place.today->id}, {}, {}, true};
+            return todaysComune(*place.today);
         if (const auto it = m_outcomes.find(&place); it != m_outcomes.end())
             return it->second;
         // A chain that comes back to a place being settled settles nothing.
@@ -335,7 +350,7 @@ private:
     {
         const auto it = m_recordsByIstat.find(event.successoreIstat);
         if (it == m_recordsByIstat.end())
-            return {Settlement::SuccessorUnknown, {}, {}};
+            return settledAs(Settlement::SuccessorUnknown);
         const auto nearest = [&](bool byName) {
             const AnprRecord* found = nullptr;
             for (const AnprRecord* record : it->second) {
@@ -350,7 +365,7 @@ private:
         if (daysBetween(*found, event.data) > kDaysApart)
             found = nearest(true);
         if (!found)
-            return {Settlement::SuccessorUnknown, {}, {}};
+            return settledAs(Settlement::SuccessorUnknown);
         return resolve(*m_placeOf.at(found));
     }
 
