@@ -1,5 +1,6 @@
 #include "gazetteer/mkgazetteer/IstatEncoding.h"
 
+#include "gazetteer/mkgazetteer/CsvTable.h"
 #include "gazetteer/mkgazetteer/GeneratorError.h"
 #include "gazetteer/mkgazetteer/Utf8Check.h"
 
@@ -120,6 +121,16 @@ QString encodingName(TextEncoding encoding)
         return QStringLiteral("Windows-1252");
     }
     return {};
+}
+
+qsizetype istatColumn(const CsvTable& table, const QString& name)
+{
+    const QStringList& header = table.header();
+    for (qsizetype i = 0; i < header.size(); ++i) {
+        if (header[i].simplified().compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    throw GeneratorError(table.fileName(), 1, QStringLiteral("missing header column \"%1\"").arg(name));
 }
 
 } // namespace mkgazetteer

@@ -25,4 +25,11 @@ DecodedText decodeIstatText(QByteArrayView bytes, const QString& fileName);
 
 QString encodingName(TextEncoding encoding);
 
+class CsvTable;
+
+// The column of an ISTAT file whose header names `name`: ISTAT breaks its
+// long names over lines and pads them, so blanks are reduced to one space,
+// and letter case is ignored. A missing column is an error at line 1.
+qsizetype istatColumn(const CsvTable& table, const QString& name);
+
 } // namespace mkgazetteer

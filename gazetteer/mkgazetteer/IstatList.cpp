@@ -32,41 +32,19 @@ QRegularExpression anchored(const char* pattern)
     return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)));
 }
 
-class Columns {
-public:
-    explicit Columns(const CsvTable& table)
-        : m_table(table)
-    {
-    }
-
-    qsizetype find(const QString& name) const
-    {
-        const QStringList& header = m_table.header();
-        for (qsizetype i = 0; i < header.size(); ++i) {
-            if (header[i].simplified().compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        }
-        throw GeneratorError(m_table.fileName(), 1, QStringLiteral("missing header column \"%1\"").arg(name));
-    }
-
-private:
-    const CsvTable& m_table;
-};
-
 class Reader {
 public:
     explicit Reader(const CsvTable& table)
         : m_table(table)
     {
-        const Columns columns(table);
-        m_istat = columns.find(kIstatCode);
-        m_name = columns.find(kName);
-        m_province = columns.find(kProvince);
-        m_plate = columns.find(kPlate);
-        m_regionCode = columns.find(kRegionCode);
-        m_regionName = columns.find(kRegionName);
-        m_capital = columns.find(kCapital);
-        m_cadastral = columns.find(kCadastralCode);
+        m_istat = istatColumn(table, kIstatCode);
+        m_name = istatColumn(table, kName);
+        m_province = istatColumn(table, kProvince);
+        m_plate = istatColumn(table, kPlate);
+        m_regionCode = istatColumn(table, kRegionCode);
+        m_regionName = istatColumn(table, kRegionName);
+        m_capital = istatColumn(table, kCapital);
+        m_cadastral = istatColumn(table, kCadastralCode);
     }
 
     IstatComune comune(const CsvRecord& record) const

@@ -2,6 +2,7 @@
 
 #include "gazetteer/mkgazetteer/CsvTable.h"
 #include "gazetteer/mkgazetteer/GeneratorError.h"
+#include "gazetteer/mkgazetteer/IstatEncoding.h"
 
 #include <QRegularExpression>
 
@@ -21,12 +22,12 @@ class Reader {
 public:
     explicit Reader(const CsvTable& table)
         : m_table(table)
-        , m_istat(find(kIstatCode))
-        , m_name(find(kName))
-        , m_plate(find(kPlate))
-        , m_date(find(kDate))
-        , m_successorCode(find(kSuccessorCode))
-        , m_successorName(find(kSuccessorName))
+        , m_istat(istatColumn(table, kIstatCode))
+        , m_name(istatColumn(table, kName))
+        , m_plate(istatColumn(table, kPlate))
+        , m_date(istatColumn(table, kDate))
+        , m_successorCode(istatColumn(table, kSuccessorCode))
+        , m_successorName(istatColumn(table, kSuccessorName))
     {
     }
 
@@ -55,16 +56,6 @@ public:
     }
 
 private:
-    qsizetype find(const QString& name) const
-    {
-        const QStringList& header = m_table.header();
-        for (qsizetype i = 0; i < header.size(); ++i) {
-            if (header[i].simplified().compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        }
-        throw GeneratorError(m_table.fileName(), 1, QStringLiteral("missing header column \"%1\"").arg(name));
-    }
-
     QString required(const CsvRecord& record, qsizetype column) const
     {
         const QString text = record.fields[column].trimmed();
