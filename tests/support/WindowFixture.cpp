@@ -144,6 +144,15 @@ void pressEnter(QWidget* widget)
     QTest::keyClick(widget, Qt::Key_Return);
 }
 
+void searchAfresh(frmCAP_PREF& window, int field, const QString& text)
+{
+    QLineEdit* input = window.txtfields[static_cast<std::size_t>(field)];
+    window.Combo1->setFocus(Qt::OtherFocusReason);
+    clickInto(input);
+    typeText(input, text);
+    pressEnter(input);
+}
+
 Display displayOf(const frmCAP_PREF& window)
 {
     Display display;

@@ -123,6 +123,10 @@ void clickInto(QWidget* field);
 void typeText(QWidget* widget, const QString& text);
 void pressEnter(QWidget* widget);
 
+// A search as the user starts one afresh: the focus elsewhere, a click into
+// field 1, 2 or 3 (whose first visit clears the window), the text, Enter.
+void searchAfresh(frmCAP_PREF& window, int field, const QString& text);
+
 // Everything the display procedures and handlers change: what the window
 // shows, the three input fields, and whether the window is still there.
 struct Display : WindowState {

@@ -51,10 +51,7 @@ void tst_CapTable::cleanupTestCase()
 
 void tst_CapTable::searchCap(const QString& cap)
 {
-    m_window->Combo1->setFocus(Qt::OtherFocusReason);
-    clickInto(m_window->txtfields[2]);
-    typeText(m_window->txtfields[2], cap);
-    pressEnter(m_window->txtfields[2]);
+    searchAfresh(*m_window, 2, cap);
 }
 
 void tst_CapTable::withCapTable_data()

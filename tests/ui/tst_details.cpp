@@ -51,10 +51,7 @@ void tst_Details::cleanupTestCase()
 void tst_Details::init()
 {
     frmCAP_PREF& window = *m_window;
-    window.Combo1->setFocus(Qt::OtherFocusReason);
-    clickInto(window.txtfields[1]);
-    typeText(window.txtfields[1], QStringLiteral("pom*"));
-    pressEnter(window.txtfields[1]);
+    searchAfresh(window, 1, QStringLiteral("pom*"));
     QVERIFY(stateOf(window).dettagliEnabled);
 }
 

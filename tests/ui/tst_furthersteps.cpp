@@ -146,11 +146,7 @@ void tst_FurtherSteps::use(Tables tables)
 // A fresh visit to the comune field, the text typed, Enter.
 void tst_FurtherSteps::searchFor(const QString& input)
 {
-    QLineEdit* field = m_window->txtfields[1];
-    m_window->Combo1->setFocus(Qt::OtherFocusReason);
-    clickInto(field);
-    typeText(field, input);
-    pressEnter(field);
+    searchAfresh(*m_window, 1, input);
 }
 
 void tst_FurtherSteps::search_data()

@@ -44,11 +44,7 @@ void tst_RealGazetteer::cleanupTestCase()
 
 void tst_RealGazetteer::run(int field, const QString& input)
 {
-    QLineEdit* edit = m_window->txtfields[static_cast<std::size_t>(field)];
-    m_window->Combo1->setFocus(Qt::OtherFocusReason);
-    clickInto(edit);
-    typeText(edit, input);
-    pressEnter(edit);
+    searchAfresh(*m_window, field, input);
 }
 
 void tst_RealGazetteer::search_data()
