@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace driver {
 
 namespace {
@@ -73,6 +75,40 @@ bool isDetailLine(const QString& line)
         return line.contains(QLatin1String("  < ")) && line.contains(QLatin1String(" >  ("))
                && line.contains(QLatin1String(") "));
     return false;
+}
+
+// The text below the note that a search for a code or a former comune puts
+// on a line of its own, a sentence, above its summary or detail line; none
+// when the text has no such line.
+std::optional<QString> belowNote(const QString& text)
+{
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    if (lineEnd < 2 || text.at(lineEnd - 1) != QLatin1Char('.'))
+        return std::nullopt;
+    return text.mid(lineEnd + 1);
+}
+
+int notedSummaryCount(const QString& text)
+{
+    const int count = summaryCount(text);
+    if (count >= 0)
+        return count;
+    const auto below = belowNote(text);
+    return below ? summaryCount(*below) : -1;
+}
+
+bool isNotedDetailLine(const QString& text)
+{
+    const auto below = belowNote(text);
+    return below && isDetailLine(*below);
+}
+
+// The facts of former comuni whose successor the gazetteer does not know,
+// shown in place of the not-found message.
+bool isUnknownSuccessor(const QString& text)
+{
+    return !text.contains(QLatin1Char('\n')) && text.contains(QLatin1String(": comune cessato"))
+           && text.contains(QLatin1String(", e non si sa quale comune di oggi ne abbia preso il posto"));
 }
 
 // An entry of the list: the identifier in four characters, then " - " and a name.
@@ -145,19 +181,27 @@ Verdict judge(const Observation& observation)
         } else if (isPrompt(s.text1) && !s.red) {
             verdict.situation = Situation::Prompt;
             expect(noLamp, "a lamp lit with a prompt");
-        } else if (s.text1 == QLatin1String("Inserisci il comune!") || isNotFound(s.text1)) {
+        } else if (s.text1 == QLatin1String("Inserisci il comune!") || isNotFound(s.text1)
+                   || isUnknownSuccessor(s.text1)) {
             verdict.situation = Situation::NotFound;
             expect(redLamp, "a not-found text without the red lamp alone");
         } else if (const int found = refusalCount(s.text1); found >= 0) {
             verdict.situation = Situation::Refusal;
             expect(redLamp, "the refusal without the red lamp alone");
             expect(found > 300, "a refusal of 300 results or fewer");
-        } else if (const int count = summaryCount(s.text1); count >= 0) {
+        } else if (const int count = notedSummaryCount(s.text1); count >= 0) {
             verdict.situation = Situation::Summary;
             expect(greenLamp, "a summary without the green lamp alone");
             expect(s.dettagliEnabled, "a summary with DETTAGLI disabled");
             expect(count >= 2 && count <= 300, "a summary of fewer than 2 or more than 300 results");
             expect(s.entries.size() == count, "a summary whose count is not the number of entries listed");
+        } else if (isNotedDetailLine(s.text1)) {
+            // A note with a detail line too long for Label3, which keeps the line alone.
+            verdict.situation = Situation::Detail;
+            expect(!s.label3Shown && s.label3 == belowNote(s.text1),
+                   "a noted detail line in Text1 whose line Label3 does not keep");
+            expect(greenLamp, "a detail line without the green lamp alone");
+            expect(!s.entries.isEmpty(), "a detail line with an empty list");
         } else {
             faults << QStringLiteral("Text1 shows a text that no situation shows");
         }
@@ -175,7 +219,7 @@ Verdict judge(const Observation& observation)
         expect(!s.dettagliEnabled, "DETTAGLI enabled on the empty window");
     } else {
         verdict.situation = Situation::Detail;
-        expect(isDetailLine(s.label3), "Label3 shows no detail line");
+        expect(isDetailLine(s.label3) || isNotedDetailLine(s.label3), "Label3 shows no detail line");
         expect(greenLamp, "a detail line without the green lamp alone");
         expect(!s.entries.isEmpty(), "a detail line with an empty list");
     }
