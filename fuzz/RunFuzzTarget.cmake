@@ -26,16 +26,17 @@ execute_process(
     OUTPUT_FILE ${log} ERROR_FILE ${log})
 file(REMOVE_RECURSE ${WORK}/tmp)
 
-file(STRINGS ${log} lines)
+# libFuzzer's lines hold unbalanced brackets ("[0x5583...,0x5583...)"), in
+# which a CMake list does not split: the report's end is taken as text, and
+# the closing line by a filter of the file's lines.
 if(NOT result EQUAL 0)
-    list(LENGTH lines count)
-    math(EXPR first "${count} - 60")
-    if(first LESS 0)
-        set(first 0)
+    file(READ ${log} report)
+    string(LENGTH "${report}" size)
+    if(size GREATER 6000)
+        math(EXPR start "${size} - 6000")
+        string(SUBSTRING "${report}" ${start} -1 report)
     endif()
-    list(SUBLIST lines ${first} -1 tail)
-    list(JOIN tail "\n" tail)
-    message(FATAL_ERROR "${tail}\n${NAME} found a fault (exit ${result}); the input is in ${WORK}/artifacts/")
+    message(FATAL_ERROR "${report}\n${NAME} found a fault (exit ${result}); the input is in ${WORK}/artifacts/")
 endif()
-list(FILTER lines INCLUDE REGEX "^#[0-9]+[ \t]+DONE")
-message(STATUS "${NAME}: ${lines}")
+file(STRINGS ${log} closing REGEX "^#[0-9]+[ \t]+DONE")
+message(STATUS "${NAME}: ${closing}")
