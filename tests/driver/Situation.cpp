@@ -88,19 +88,10 @@ std::optional<QString> belowNote(const QString& text)
     return text.mid(lineEnd + 1);
 }
 
-int notedSummaryCount(const QString& text)
+// The text without its note, when it has one.
+QString withoutNote(const QString& text)
 {
-    const int count = summaryCount(text);
-    if (count >= 0)
-        return count;
-    const auto below = belowNote(text);
-    return below ? summaryCount(*below) : -1;
-}
-
-bool isNotedDetailLine(const QString& text)
-{
-    const auto below = belowNote(text);
-    return below && isDetailLine(*below);
+    return belowNote(text).value_or(text);
 }
 
 // The facts of former comuni whose successor the gazetteer does not know,
@@ -189,16 +180,16 @@ Verdict judge(const Observation& observation)
             verdict.situation = Situation::Refusal;
             expect(redLamp, "the refusal without the red lamp alone");
             expect(found > 300, "a refusal of 300 results or fewer");
-        } else if (const int count = notedSummaryCount(s.text1); count >= 0) {
+        } else if (const int count = summaryCount(withoutNote(s.text1)); count >= 0) {
             verdict.situation = Situation::Summary;
             expect(greenLamp, "a summary without the green lamp alone");
             expect(s.dettagliEnabled, "a summary with DETTAGLI disabled");
             expect(count >= 2 && count <= 300, "a summary of fewer than 2 or more than 300 results");
             expect(s.entries.size() == count, "a summary whose count is not the number of entries listed");
-        } else if (isNotedDetailLine(s.text1)) {
+        } else if (const auto below = belowNote(s.text1); below && isDetailLine(*below)) {
             // A note with a detail line too long for Label3, which keeps the line alone.
             verdict.situation = Situation::Detail;
-            expect(!s.label3Shown && s.label3 == belowNote(s.text1),
+            expect(!s.label3Shown && s.label3 == *below,
                    "a noted detail line in Text1 whose line Label3 does not keep");
             expect(greenLamp, "a detail line without the green lamp alone");
             expect(!s.entries.isEmpty(), "a detail line with an empty list");
@@ -219,7 +210,7 @@ Verdict judge(const Observation& observation)
         expect(!s.dettagliEnabled, "DETTAGLI enabled on the empty window");
     } else {
         verdict.situation = Situation::Detail;
-        expect(isDetailLine(s.label3) || isNotedDetailLine(s.label3), "Label3 shows no detail line");
+        expect(isDetailLine(withoutNote(s.label3)), "Label3 shows no detail line");
         expect(greenLamp, "a detail line without the green lamp alone");
         expect(!s.entries.isEmpty(), "a detail line with an empty list");
     }
